@@ -1,0 +1,14 @@
+// The conversion that pdfform-convert runs: the data file is opened through
+// the form document and saved the way the desktop program saves it.
+#pragma once
+
+#include "cli/options.h"
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Converts options.dataFile; failures are reported on standard error,
+// prefixed with "pdfform-convert: ". Returns the exit status.
+int RunConvertJob(const ConvertOptions& options);

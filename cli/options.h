@@ -1,0 +1,21 @@
+// The command line of pdfform-convert.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ConvertOptions {
+    std::string dataFile;
+    std::string output;  // empty: the path the data file names; "-": standard output
+    bool hasOutput = false;
+    std::string pdfOutput;  // --pdf OUT.pdf: also write the filled form there
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the arguments (program name excluded). Returns an empty string on
+// success, or what is wrong with them.
+std::string ParseOptions(const std::vector<std::string>& args, ConvertOptions& options);
+
+// The usage text of --help.
+std::string UsageText();

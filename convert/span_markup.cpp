@@ -1,0 +1,83 @@
+// Span markup: "$Span$" style "$" text "$/Span$" becomes an XHTML span
+// element. The text around and inside the runs is encoded once; the style
+// goes in as it stands. A run may open in one record of a value and close
+// in a later one.
+
+#include "convert/encoding.h"
+#include "convert/xmldoc.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kOpenMarker = "$Span$";
+constexpr std::string_view kCloseMarker = "$/Span$";
+constexpr std::string_view kOpenTag = "<span style=\"";
+constexpr std::string_view kOpenTagEnd = "\">";
+constexpr std::string_view kCloseTag = "</span\r\n>";
+
+constexpr auto npos = std::string_view::npos;
+
+}  // namespace
+
+BOOL CXmlDoc::ConvertSpans() {
+    if (m_strFieldValue.Contains(kOpenMarker)) {
+        m_strFieldValue = ConvertSpanRuns(m_strFieldValue);
+        return TRUE;
+    }
+    if (m_strFieldValue.Contains(kCloseMarker)) {
+        m_strFieldValue = ConvertClosingMarker(m_strFieldValue);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A value with at least one opening marker. A closing marker ahead of the
+// first opening marker ends a run that an earlier record opened; any other
+// closing marker that no run takes stays text.
+CString CXmlDoc::ConvertSpanRuns(const CString& value) const {
+    const std::string_view text = value.View();
+    std::string out;
+    std::size_t pos = 0;
+    std::size_t open = text.find(kOpenMarker);
+    const std::size_t close = text.find(kCloseMarker);
+    if (close < open) {
+        AppendEncoded(out, text.substr(0, close), m_bUtf8Input);
+        out.append(kCloseTag);
+        pos = close + kCloseMarker.size();
+        open = text.find(kOpenMarker, pos);
+    }
+    while (open != npos) {
+        AppendEncoded(out, text.substr(pos, open - pos), m_bUtf8Input);
+        out.append(kOpenTag);
+        pos = open + kOpenMarker.size();
+        const std::size_t styleEnd = text.find('$', pos);
+        if (styleEnd != npos) {
+            out.append(text.substr(pos, styleEnd - pos));
+            out.append(kOpenTagEnd);
+            pos = styleEnd + 1;
+        }
+        const std::size_t runEnd = text.find(kCloseMarker, pos);
+        if (runEnd != npos) {
+            AppendEncoded(out, text.substr(pos, runEnd - pos), m_bUtf8Input);
+            out.append(kCloseTag);
+            pos = runEnd + kCloseMarker.size();
+        }
+        open = text.find(kOpenMarker, pos);
+    }
+    AppendEncoded(out, text.substr(pos), m_bUtf8Input);
+    return CString(out);
+}
+
+// A value with a closing marker and no opening one: the first closing
+// marker becomes the closing tag; a further one stays text.
+CString CXmlDoc::ConvertClosingMarker(const CString& value) const {
+    const std::string_view text = value.View();
+    const std::size_t close = text.find(kCloseMarker);
+    std::string out;
+    AppendEncoded(out, text.substr(0, close), m_bUtf8Input);
+    out.append(kCloseTag);
+    AppendEncoded(out, text.substr(close + kCloseMarker.size()), m_bUtf8Input);
+    return CString(out);
+}

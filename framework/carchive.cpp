@@ -1,0 +1,80 @@
+#include "framework/carchive.h"
+
+#include <algorithm>
+#include <cstring>
+
+CArchive::CArchive(CFile* file, Mode mode) : m_file(file), m_mode(mode), m_buffer(kBufferSize) {}
+
+CArchive::~CArchive() = default;
+
+bool CArchive::FillBuffer() {
+    if (m_closed || m_mode != load) return false;
+    m_pos = 0;
+    m_end = m_file->Read(m_buffer.data(), kBufferSize);
+    return m_end > 0;
+}
+
+unsigned CArchive::Read(void* buffer, unsigned count) {
+    auto* out = static_cast<char*>(buffer);
+    unsigned done = 0;
+    while (done < count) {
+        if (m_pos == m_end && !FillBuffer()) break;
+        const unsigned n = std::min(count - done, m_end - m_pos);
+        std::memcpy(out + done, m_buffer.data() + m_pos, n);
+        m_pos += n;
+        done += n;
+    }
+    return done;
+}
+
+BOOL CArchive::ReadString(CString& line) {
+    std::string bytes;
+    int ch = ReadByte();
+    if (ch < 0) {
+        line.Empty();
+        return FALSE;
+    }
+    for (; ch >= 0 && ch != '\n'; ch = ReadByte()) {
+        if (ch == '\r') {
+            const int next = ReadByte();
+            if (next >= 0 && next != '\n') bytes.push_back(static_cast<char>(next));
+            break;
+        }
+        bytes.push_back(static_cast<char>(ch));
+    }
+    line = CString(bytes);
+    return TRUE;
+}
+
+void CArchive::Write(const void* buffer, unsigned count) {
+    const auto* in = static_cast<const char*>(buffer);
+    while (count > 0) {
+        if (m_pos == kBufferSize) Flush();
+        const unsigned n = std::min(count, kBufferSize - m_pos);
+        std::memcpy(m_buffer.data() + m_pos, in, n);
+        m_pos += n;
+        in += n;
+        count -= n;
+    }
+}
+
+void CArchive::WriteString(const char* text) {
+    if (text) Write(text, static_cast<unsigned>(std::strlen(text)));
+}
+
+void CArchive::Flush() {
+    if (m_mode != store || m_pos == 0) return;
+    const unsigned count = m_pos;
+    m_pos = 0;  // what failed to go out is not written again
+    m_file->Write(m_buffer.data(), count);
+}
+
+void CArchive::Close() {
+    if (m_closed) return;
+    if (m_mode == store) Flush();
+    m_closed = true;
+}
+
+void CArchive::Abort() {
+    m_closed = true;
+}

@@ -1,0 +1,107 @@
+#include "framework/cdocument.h"
+
+#include "framework/exceptions.h"
+#include "framework/hooks.h"
+
+#include <new>
+
+namespace {
+
+// Removes a file that is no longer wanted; a failure here changes nothing
+// for the user, whose file is elsewhere.
+void DiscardFile(const CString& path) {
+    try {
+        CFile::Remove(path);
+    } catch (const CFileException&) {
+    }
+}
+
+}  // namespace
+
+BOOL CDocument::OnNewDocument() {
+    DeleteContents();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::SetPathName(const CString& path, BOOL /*addToRecentFiles*/) {
+    m_strPathName = CFile::FullPath(path);
+}
+
+void CDocument::ReadFrom(CFile& file) {
+    CArchive ar(&file, CArchive::load);
+    CWaitCursor wait;
+    if (file.GetLength() != 0) Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
+BOOL CDocument::OnOpenDocument(const CString& path) {
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        ReportSaveLoadException(path, error, FALSE);
+        return FALSE;
+    }
+    SetModifiedFlag(TRUE);
+    DeleteContents();
+    try {
+        ReadFrom(file);
+    } catch (const CException& e) {
+        file.Abort();
+        ReportSaveLoadException(path, e, FALSE);
+        return FALSE;
+    } catch (const std::bad_alloc&) {
+        file.Abort();
+        ReportSaveLoadException(path, CMemoryException(), FALSE);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::WriteTo(CFile& file) {
+    CArchive ar(&file, CArchive::store);
+    CWaitCursor wait;
+    Serialize(ar);
+    ar.Close();
+    file.Flush();
+    file.Close();
+}
+
+BOOL CDocument::OnSaveDocument(const CString& path) {
+    CFile file;
+    CFileException error;
+    if (!file.CreateBeside(path, &error)) {
+        ReportSaveLoadException(path, error, TRUE);
+        return FALSE;
+    }
+    const CString tempPath = file.GetFilePath();
+    try {
+        WriteTo(file);
+        CFile::Replace(tempPath, path);
+    } catch (const CException& e) {
+        file.Abort();
+        DiscardFile(tempPath);
+        ReportSaveLoadException(path, e, TRUE);
+        return FALSE;
+    } catch (const std::bad_alloc&) {
+        file.Abort();
+        DiscardFile(tempPath);
+        ReportSaveLoadException(path, CMemoryException(), TRUE);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::ReportSaveLoadException(const CString& path, const CException& error, BOOL saving) {
+    CString message = saving ? "Cannot save the file \"" : "Cannot open the file \"";
+    message += path;
+    message += "\": ";
+    const auto* fileError = dynamic_cast<const CFileException*>(&error);
+    message += fileError ? CFileException::DescribeCause(fileError->m_cause)
+                         : CString("there is not enough memory");
+    message += ".";
+    ReportFailure(message);
+}

@@ -1,0 +1,151 @@
+#include "framework/cfile.h"
+
+#include "platform/osfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int CauseOf(os::FileError error) {
+    switch (error) {
+        case os::FileError::none: return CFileException::none;
+        case os::FileError::notFound: return CFileException::fileNotFound;
+        case os::FileError::badPath: return CFileException::badPath;
+        case os::FileError::tooManyOpen: return CFileException::tooManyOpenFiles;
+        case os::FileError::accessDenied: return CFileException::accessDenied;
+        case os::FileError::isDirectory: return CFileException::accessDenied;
+        case os::FileError::sharingViolation: return CFileException::sharingViolation;
+        case os::FileError::diskFull: return CFileException::diskFull;
+        case os::FileError::hardIO: return CFileException::hardIO;
+        case os::FileError::generic: break;
+    }
+    return CFileException::genericException;
+}
+
+CFileException ExceptionFor(const os::FileStatus& status, const CString& path) {
+    return CFileException(CauseOf(status.error), status.osError, path);
+}
+
+os::Share ShareOf(unsigned flags) {
+    switch (flags & 0x70u) {
+        case CFile::shareDenyNone: return os::Share::denyNone;
+        case CFile::shareDenyWrite: return os::Share::denyWrite;
+        default: return os::Share::exclusive;
+    }
+}
+
+}  // namespace
+
+CFile::~CFile() {
+    Abort();
+}
+
+bool CFile::IsOpen() const {
+    return m_handle != os::kNoFile;
+}
+
+CString CFile::FullPath(const CString& path) {
+    std::string full;
+    if (path.IsEmpty() || !os::FullPath(path.Str(), full) || full.size() >= kMaxPath)
+        throw CFileException(CFileException::badPath, 0, path);
+    return CString(full);
+}
+
+BOOL CFile::Open(const CString& path, unsigned flags, CFileException* error) {
+    Abort();
+    try {
+        m_strFileName = FullPath(path);
+    } catch (const CFileException& e) {
+        if (error) *error = e;
+        return FALSE;
+    }
+    os::FileStatus status;
+    const bool writing = (flags & (modeWrite | modeReadWrite)) != 0;
+    m_handle = writing ? os::OpenForWrite(m_strFileName.Str(), ShareOf(flags), status)
+                       : os::OpenForRead(m_strFileName.Str(), ShareOf(flags), status);
+    if (m_handle != os::kNoFile) return TRUE;
+    if (error) *error = ExceptionFor(status, m_strFileName);
+    return FALSE;
+}
+
+BOOL CFile::CreateBeside(const CString& target, CFileException* error) {
+    Abort();
+    os::FileStatus status;
+    std::string tempPath;
+    m_handle = os::CreateTempBeside(target.Str(), tempPath, status);
+    if (m_handle != os::kNoFile) {
+        m_strFileName = CString(tempPath);
+        return TRUE;
+    }
+    if (error) *error = ExceptionFor(status, target);
+    return FALSE;
+}
+
+void CFile::Replace(const CString& source, const CString& target) {
+    os::FileStatus status;
+    if (!os::Replace(source.Str(), target.Str(), status)) throw ExceptionFor(status, target);
+}
+
+void CFile::ThrowLast(int cause, long osError) const {
+    throw CFileException(cause, osError, m_strFileName);
+}
+
+unsigned CFile::Read(void* buffer, unsigned count) {
+    if (!IsOpen()) ThrowLast(CFileException::invalidFile, 0);
+    os::FileStatus status;
+    const long long got = os::Read(m_handle, buffer, count, status);
+    if (got < 0) throw ExceptionFor(status, m_strFileName);
+    return static_cast<unsigned>(got);
+}
+
+void CFile::Write(const void* buffer, unsigned count) {
+    if (!IsOpen()) ThrowLast(CFileException::invalidFile, 0);
+    os::FileStatus status;
+    if (!os::Write(m_handle, buffer, count, status)) throw ExceptionFor(status, m_strFileName);
+}
+
+void CFile::Flush() {
+    if (!IsOpen()) return;
+    os::FileStatus status;
+    if (!os::Commit(m_handle, status)) throw ExceptionFor(status, m_strFileName);
+}
+
+void CFile::Close() {
+    if (!IsOpen()) return;
+    os::FileStatus status;
+    const bool closed = os::Close(m_handle, status);
+    m_handle = os::kNoFile;
+    if (!closed) throw ExceptionFor(status, m_strFileName);
+}
+
+void CFile::Abort() {
+    if (!IsOpen()) return;
+    os::FileStatus ignored;
+    os::Close(m_handle, ignored);
+    m_handle = os::kNoFile;
+}
+
+std::uint64_t CFile::GetLength() const {
+    std::uint64_t size = 0;
+    os::FileStatus status;
+    if (!IsOpen() || !os::Size(m_handle, size, status)) throw ExceptionFor(status, m_strFileName);
+    return size;
+}
+
+void CFile::Remove(const CString& path) {
+    os::FileStatus status;
+    if (path.IsEmpty()) throw CFileException(CFileException::badPath, 0, path);
+    if (!os::Remove(path.Str(), status)) throw ExceptionFor(status, path);
+}
+
+unsigned CMemFile::Read(void* buffer, unsigned count) {
+    const std::size_t n = std::min<std::size_t>(count, m_data.size() - m_readPos);
+    if (n > 0) std::memcpy(buffer, m_data.data() + m_readPos, n);
+    m_readPos += n;
+    return static_cast<unsigned>(n);
+}
+
+void CMemFile::Write(const void* buffer, unsigned count) {
+    m_data.append(static_cast<const char*>(buffer), count);
+}

@@ -1,0 +1,96 @@
+// CFile: an open file, read or written in bytes; CMemFile: the same over
+// a block of memory.
+#pragma once
+
+#include "framework/cstring.h"
+#include "framework/exceptions.h"
+#include "framework/types.h"
+
+#include <cstdint>
+#include <string>
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareExclusive = 0x0010,  // nobody else may open the file
+        shareDenyWrite = 0x0020,  // others may read, not write
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,  // others may read and write
+        modeCreate = 0x1000,     // create, or empty an existing file
+    };
+
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    virtual ~CFile();  // closes the file, reporting nothing
+
+    // Opens path (qualified first, see FullPath) with the given flags.
+    // Returns FALSE on failure and fills *error when it is given.
+    BOOL Open(const CString& path, unsigned flags, CFileException* error = nullptr);
+
+    // Creates a new file in target's folder, under a name that no other file
+    // has, open for writing and shared with nobody. GetFilePath() gives its
+    // path. Returns FALSE on failure and fills *error (naming target).
+    BOOL CreateBeside(const CString& target, CFileException* error = nullptr);
+
+    // Reads up to count bytes; returns how many were read, 0 at the end.
+    // Throws CFileException on a read error.
+    virtual unsigned Read(void* buffer, unsigned count);
+    // Writes all count bytes or throws CFileException.
+    virtual void Write(const void* buffer, unsigned count);
+    // Makes what was written durable on the disk. Throws CFileException.
+    virtual void Flush();
+    // Closes the file; throws CFileException when the close fails.
+    virtual void Close();
+    // Closes the file and reports nothing.
+    virtual void Abort();
+    virtual std::uint64_t GetLength() const;
+    bool IsOpen() const;
+
+    // The path as qualified by Open.
+    const CString& GetFilePath() const { return m_strFileName; }
+
+    // Deletes the file. Throws CFileException when it cannot.
+    static void Remove(const CString& path);
+
+    // Puts the file source in target's place, replacing target when it
+    // exists. Throws CFileException naming target when it cannot.
+    static void Replace(const CString& source, const CString& target);
+
+    // The fully qualified form of path (a relative path is resolved against
+    // the current directory). Throws CFileException(badPath) when the path
+    // cannot be qualified or its qualified form has 260 characters or more.
+    static CString FullPath(const CString& path);
+
+    static constexpr int kMaxPath = 260;
+
+protected:
+    CString m_strFileName;
+
+private:
+    [[noreturn]] void ThrowLast(int cause, long osError) const;
+    std::intptr_t m_handle = -1;
+};
+
+// A file in memory: reads come from the given bytes, writes go to Data().
+class CMemFile : public CFile {
+public:
+    CMemFile() = default;
+    explicit CMemFile(std::string bytes) : m_data(std::move(bytes)) {}
+
+    unsigned Read(void* buffer, unsigned count) override;
+    void Write(const void* buffer, unsigned count) override;
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+    std::uint64_t GetLength() const override { return m_data.size(); }
+
+    const std::string& Data() const { return m_data; }
+
+private:
+    std::string m_data;
+    std::size_t m_readPos = 0;
+};

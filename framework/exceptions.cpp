@@ -1,0 +1,30 @@
+#include "framework/exceptions.h"
+
+CString CFileException::DescribeCause(int cause) {
+    switch (cause) {
+        case none: return "no error";
+        case fileNotFound: return "the file was not found";
+        case badPath: return "the path is not valid (its folder is missing, or it is too long)";
+        case tooManyOpenFiles: return "too many files are open";
+        case accessDenied: return "access was denied";
+        case invalidFile: return "the file is not valid";
+        case removeCurrentDir: return "the current folder cannot be removed";
+        case directoryFull: return "the folder is full";
+        case badSeek: return "the file position could not be set";
+        case hardIO: return "a hardware input/output error occurred";
+        case sharingViolation: return "the file is in use by another program";
+        case lockViolation: return "part of the file is locked by another program";
+        case diskFull: return "the disk is full";
+        case endOfFile: return "the file ended unexpectedly";
+        default: return "an unexpected file error occurred";
+    }
+}
+
+CString CFileException::GetErrorMessage() const {
+    CString message = "File error on \"";
+    message += m_strFileName;
+    message += "\": ";
+    message += DescribeCause(m_cause);
+    message += ".";
+    return message;
+}

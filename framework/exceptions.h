@@ -1,0 +1,54 @@
+// The framework's exceptions. They are thrown by value and caught by
+// reference (const CException&); what() gives the English description.
+#pragma once
+
+#include "framework/cstring.h"
+
+#include <exception>
+
+class CException : public std::exception {
+public:
+    // One sentence, in English, saying what went wrong.
+    virtual CString GetErrorMessage() const = 0;
+    const char* what() const noexcept override { return "pdfform framework exception"; }
+};
+
+// Memory exhaustion, or a string that would grow past its limit.
+class CMemoryException : public CException {
+public:
+    CString GetErrorMessage() const override { return "There is not enough memory."; }
+};
+
+// A failure of a file operation: its cause, the system's own error number
+// (0 when there is none) and the file concerned.
+class CFileException : public CException {
+public:
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException(int cause = none, long osError = 0, CString fileName = CString())
+        : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {}
+
+    // "<kind of error>" in a few English words, e.g. "the disk is full".
+    static CString DescribeCause(int cause);
+    CString GetErrorMessage() const override;
+
+    int m_cause;
+    long m_lOsError;
+    CString m_strFileName;
+};

@@ -1,0 +1,54 @@
+#include "framework/hooks.h"
+
+#include <cstdio>
+
+namespace {
+
+FailureReporter& Reporter() {
+    static FailureReporter reporter;
+    return reporter;
+}
+
+WaitCursorHooks& WaitHooks() {
+    static WaitCursorHooks hooks;
+    return hooks;
+}
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+void SetFailureReporter(FailureReporter reporter) {
+    Reporter() = std::move(reporter);
+}
+
+void SetWaitCursorHooks(WaitCursorHooks hooks) {
+    WaitHooks() = std::move(hooks);
+}
+
+void ReportFailure(const CString& message) {
+    if (Reporter()) {
+        Reporter()(message);
+        return;
+    }
+    std::fwrite(message.GetString(), 1, static_cast<std::size_t>(message.GetLength()), stderr);
+    std::fputc('\n', stderr);
+}
+
+CWaitCursor::CWaitCursor() {
+    Call(WaitHooks().begin);
+}
+
+CWaitCursor::~CWaitCursor() {
+    try {
+        Call(WaitHooks().end);
+    } catch (...) {
+        // Ending the wait cursor must not end the program.
+    }
+}
+
+void CWaitCursor::Restore() {
+    Call(WaitHooks().restore);
+}

@@ -1,0 +1,68 @@
+// The operating system's file operations, as the framework needs them.
+// One implementation per platform: platform/posix/ and platform/win32/.
+// Paths are byte strings, passed to the system as they are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace os {
+
+// The kind of a failure, independent of the system's own error numbers.
+enum class FileError {
+    none,
+    generic,
+    notFound,
+    badPath,
+    tooManyOpen,
+    accessDenied,
+    sharingViolation,
+    diskFull,
+    hardIO,
+    isDirectory,
+};
+
+struct FileStatus {
+    FileError error = FileError::none;
+    long osError = 0;  // errno or GetLastError(), 0 when there is none
+};
+
+enum class Share {
+    denyNone,   // others may read and write
+    denyWrite,  // others may read, not write
+    exclusive,  // nobody else may open the file
+};
+
+using FileHandle = std::intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+// Opens an existing file for reading. Fails for a directory.
+FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status);
+// Creates a file for writing, or empties it when it exists.
+FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status);
+// Creates a new, empty file in the folder of target, under a name of its
+// own that no other file has, open for writing with no sharing; its path is
+// stored in tempPath.
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status);
+
+// Reads up to count bytes; returns the count read (0 at the end of the
+// file), or -1 on failure.
+long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status);
+// Writes all count bytes; false on failure.
+bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& status);
+// Makes what was written durable; false on failure.
+bool Commit(FileHandle file, FileStatus& status);
+bool Close(FileHandle file, FileStatus& status);
+bool Size(FileHandle file, std::uint64_t& size, FileStatus& status);
+
+bool Remove(const std::string& path, FileStatus& status);
+// Puts source in target's place, replacing target when it exists.
+bool Replace(const std::string& source, const std::string& target, FileStatus& status);
+
+// The fully qualified form of path: a relative path is resolved against the
+// current directory; "." and ".." parts are resolved by name. False when
+// the path cannot be qualified.
+bool FullPath(const std::string& path, std::string& full);
+
+}  // namespace os

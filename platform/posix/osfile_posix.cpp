@@ -1,0 +1,207 @@
+// File operations on POSIX systems. Sharing modes are kept with advisory
+// record locks (fcntl), and a read that must keep writers away also checks
+// with a read lease that no other process has the file open for writing.
+
+#include "platform/osfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace os {
+namespace {
+
+FileError ErrorOf(int err) {
+    switch (err) {
+        case ENOENT: return FileError::notFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return FileError::badPath;
+        case EACCES:
+        case EPERM:
+        case EROFS: return FileError::accessDenied;
+        case EISDIR: return FileError::isDirectory;
+        case EMFILE:
+        case ENFILE: return FileError::tooManyOpen;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return FileError::diskFull;
+        case EIO: return FileError::hardIO;
+        case EAGAIN:
+        case ETXTBSY: return FileError::sharingViolation;
+        default: return FileError::generic;
+    }
+}
+
+bool Fail(FileStatus& status, int err) {
+    status.error = ErrorOf(err);
+    status.osError = err;
+    return false;
+}
+
+FileHandle FailOpen(FileStatus& status, int err, int fd = -1) {
+    if (fd >= 0) ::close(fd);
+    Fail(status, err);
+    return kNoFile;
+}
+
+// Takes an advisory lock over the whole file without waiting.
+bool Lock(int fd, short type) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+// False when another process has the file open for writing. A read lease
+// is refused exactly then; where leases are not available, nothing is known
+// and the answer is true.
+bool NoOtherWriter(int fd) {
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return true;
+    }
+    return errno != EAGAIN;
+}
+
+bool KeepsWritersAway(Share share) {
+    return share != Share::denyNone;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FailOpen(status, errno);
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) return FailOpen(status, errno, fd);
+    if (S_ISDIR(info.st_mode)) return FailOpen(status, EISDIR, fd);
+    if (KeepsWritersAway(share) && (!NoOtherWriter(fd) || !Lock(fd, F_RDLCK)))
+        return FailOpen(status, EAGAIN, fd);
+    return fd;
+}
+
+FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return FailOpen(status, errno);
+    if (share != Share::denyNone && !Lock(fd, F_WRLCK)) return FailOpen(status, EAGAIN, fd);
+    if (::ftruncate(fd, 0) != 0) return FailOpen(status, errno, fd);
+    return fd;
+}
+
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, 100) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = stem + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        const int fd =
+            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) {
+            Lock(fd, F_WRLCK);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            // A folder that is missing makes the target's path itself wrong.
+            return FailOpen(status, errno == ENOENT ? ENOTDIR : errno);
+        }
+    }
+    return FailOpen(status, EEXIST);
+}
+
+long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(file), buffer, count);
+        if (got >= 0) return got;
+        if (errno != EINTR) {
+            Fail(status, errno);
+            return -1;
+        }
+    }
+}
+
+bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& status) {
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (count > 0) {
+        const ssize_t done = ::write(static_cast<int>(file), bytes, count);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return Fail(status, done < 0 ? errno : ENOSPC);
+        bytes += done;
+        count -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+bool Commit(FileHandle file, FileStatus& status) {
+    if (::fsync(static_cast<int>(file)) == 0 || errno == EINVAL || errno == EROFS) return true;
+    return Fail(status, errno);
+}
+
+bool Close(FileHandle file, FileStatus& status) {
+    if (::close(static_cast<int>(file)) == 0 || errno == EINTR) return true;
+    return Fail(status, errno);
+}
+
+bool Size(FileHandle file, std::uint64_t& size, FileStatus& status) {
+    struct stat info = {};
+    if (::fstat(static_cast<int>(file), &info) != 0) return Fail(status, errno);
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool Remove(const std::string& path, FileStatus& status) {
+    if (::unlink(path.c_str()) == 0) return true;
+    return Fail(status, errno);
+}
+
+bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
+    if (::rename(source.c_str(), target.c_str()) == 0) return true;
+    return Fail(status, errno);
+}
+
+bool FullPath(const std::string& path, std::string& full) {
+    if (path.empty()) return false;
+    std::string joined = path;
+    if (path[0] != '/') {
+        std::vector<char> cwd(4096);
+        if (!::getcwd(cwd.data(), cwd.size())) return false;
+        joined = std::string(cwd.data()) + "/" + path;
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        auto end = joined.find('/', start);
+        if (end == std::string::npos) end = joined.size();
+        const std::string part = joined.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    full.clear();
+    for (const auto& part : parts) full += "/" + part;
+    if (full.empty())
+        full = "/";
+    else if (joined.back() == '/')
+        full += "/";
+    return true;
+}
+
+}  // namespace os

@@ -1,0 +1,10 @@
+// The program's Czech texts, in UTF-8: the one place they are written.
+// The Linux back end shows them as they are; the Windows resource script is
+// generated from this file.
+#pragma once
+
+#define PDFFORM_TEXT_CAPTION "PDF tiskopisy"
+#define PDFFORM_TEXT_145 "Vyčkejte na zobrazení PDF tiskopisu."
+#define PDFFORM_TEXT_146 "Soubor předaný jako parametr, nebyl nalezen!\r\n\r\n"
+#define PDFFORM_TEXT_147 "Soubor s PDF sestavou nebyl nalezen!\r\n\r\n"
+#define PDFFORM_TEXT_148 "Acrobat nebyl nalezen!"
