@@ -1,0 +1,551 @@
+#!/usr/bin/env python3
+"""Writes the small fillable PDF forms that pdfform ships and tests with.
+
+Every object of these files is written here by hand; nothing is copied from
+another PDF. Only the Python standard library is used. The output is the same
+bytes on every run, so the generated files can be committed and rebuilt.
+
+Usage:
+    tools/make_form.py --all                       # both forms, in place
+    tools/make_form.py --form tiskopis -o OUT.PDF
+    tools/make_form.py --form allfields -o OUT.pdf
+    tools/make_form.py --check                     # are the committed forms current?
+
+Forms and their fields (name: type, values):
+
+tiskopis  (examples/tiskopis.PDF) -- "Žádost o vydání potvrzení o pobytu",
+          one A4 page with a heading, Czech labels and these fields:
+    Jmeno          text, single line
+    Prijmeni       text, single line
+    DatumNarozeni  text, single line
+    Pohlavi        radio group, export values "M" (muž) and "Z" (žena)
+    Adresa         text, multi-line
+    Mesto          text, single line
+    Poznamka       text, multi-line, rich text allowed
+    Souhlas        check box, export value "Ano"
+
+allfields (tests/data/forms/allfields.pdf) -- one field of each kind:
+    Jmeno          text, single line
+    Poznamka       text, multi-line
+    Souhlas        check box, export value "Ano"
+    Pohlavi        radio group, export values "M" and "Z"
+    Kraj           combo box, options "Praha", "Středočeský",
+                   "Jihomoravský", "Moravskoslezský"
+    Jazyky         list box, several may be chosen, options "čeština",
+                   "slovenština", "angličtina", "němčina"
+
+Both forms: the field font is /Helv (Type1 Helvetica, WinAnsiEncoding) with
+the default appearance "/Helv 10 Tf 0 g"; buttons use /ZaDb (ZapfDingbats).
+The form dictionary sets NeedAppearances to true. Every widget has a normal
+appearance stream: text and choice fields an empty box, check boxes and radio
+buttons one for their export value and one for "Off". No field has a value.
+"""
+
+import argparse
+import hashlib
+import os
+import sys
+
+# ---------------------------------------------------------------------------
+# PDF objects and their serialization
+
+
+class Name(str):
+    """A PDF name such as /Helv (written without the slash here)."""
+
+
+class Ref:
+    """An indirect reference to object number `num`."""
+
+    def __init__(self, num):
+        self.num = num
+
+
+class Stream:
+    """A stream object: a dictionary and its (uncompressed) bytes."""
+
+    def __init__(self, dictionary, data):
+        self.dictionary = dictionary
+        self.data = data
+
+
+def literal(data):
+    """A PDF literal string holding the given bytes."""
+    out = bytearray(b"(")
+    for byte in data:
+        if byte in b"()\\":
+            out += b"\\" + bytes([byte])
+        elif 0x20 <= byte < 0x7F:
+            out.append(byte)
+        else:
+            out += b"\\%03o" % byte
+    out += b")"
+    return bytes(out)
+
+
+def text_string(text):
+    """A PDF text string: plain when ASCII, else UTF-16BE with a BOM."""
+    if all(0x20 <= ord(ch) < 0x7F for ch in text):
+        return literal(text.encode("ascii"))
+    return b"<FEFF" + text.encode("utf-16-be").hex().upper().encode() + b">"
+
+
+class Text(str):
+    """A PDF text string (see text_string)."""
+
+
+class Hex(bytes):
+    """A PDF string written in hexadecimal."""
+
+
+def number(value):
+    if isinstance(value, int):
+        return b"%d" % value
+    text = ("%.3f" % value).rstrip("0").rstrip(".")
+    return (text if text not in ("", "-0") else "0").encode()
+
+
+def serialize(value):
+    if isinstance(value, bool):
+        return b"true" if value else b"false"
+    if isinstance(value, (int, float)):
+        return number(value)
+    if isinstance(value, Name):
+        assert all(0x21 <= ord(ch) < 0x7F and ch not in "/()<>[]{}%#" for ch in value)
+        return b"/" + value.encode("ascii")
+    if isinstance(value, Text):
+        return text_string(value)
+    if isinstance(value, Hex):
+        return b"<" + value.hex().upper().encode() + b">"
+    if isinstance(value, bytes):
+        return literal(value)
+    if isinstance(value, Ref):
+        return b"%d 0 R" % value.num
+    if isinstance(value, list):
+        return b"[" + b" ".join(serialize(item) for item in value) + b"]"
+    if isinstance(value, dict):
+        parts = [serialize(Name(key)) + b" " + serialize(item) for key, item in value.items()]
+        return b"<< " + b" ".join(parts) + b" >>"
+    if value is None:
+        return b"null"
+    raise TypeError("cannot write %r into a PDF" % (value,))
+
+
+class PdfWriter:
+    """Collects numbered objects and writes them as one PDF file."""
+
+    def __init__(self):
+        self.objects = []
+
+    def reserve(self):
+        self.objects.append(None)
+        return Ref(len(self.objects))
+
+    def set(self, ref, value):
+        self.objects[ref.num - 1] = value
+        return ref
+
+    def add(self, value):
+        return self.set(self.reserve(), value)
+
+    def body(self, value):
+        if isinstance(value, Stream):
+            dictionary = dict(value.dictionary)
+            dictionary["Length"] = len(value.data)
+            return serialize(dictionary) + b"\nstream\n" + value.data + b"\nendstream"
+        return serialize(value)
+
+    def write(self, root, info):
+        out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+        offsets = []
+        for num, value in enumerate(self.objects, start=1):
+            assert value is not None, "object %d was reserved but never set" % num
+            offsets.append(len(out))
+            out += b"%d 0 obj\n" % num + self.body(value) + b"\nendobj\n"
+        xref = len(out)
+        out += b"xref\n0 %d\n" % (len(self.objects) + 1)
+        out += b"0000000000 65535 f \n"
+        for offset in offsets:
+            out += b"%010d 00000 n \n" % offset
+        file_id = Hex(hashlib.md5(bytes(out)).digest())
+        trailer = {"Size": len(self.objects) + 1, "Root": root, "Info": info,
+                   "ID": [file_id, file_id]}
+        out += b"trailer\n" + serialize(trailer) + b"\n"
+        out += b"startxref\n%d\n%%%%EOF\n" % xref
+        return bytes(out)
+
+
+# ---------------------------------------------------------------------------
+# Fonts
+
+# Czech letters outside WinAnsiEncoding are placed at their code page 1250
+# positions through /Differences, so page text is simply encoded as cp1250.
+CZECH_GLYPHS = {
+    "á": "aacute", "Á": "Aacute", "č": "ccaron", "Č": "Ccaron",
+    "ď": "dcaron", "Ď": "Dcaron", "é": "eacute", "É": "Eacute",
+    "ě": "ecaron", "Ě": "Ecaron", "í": "iacute", "Í": "Iacute",
+    "ň": "ncaron", "Ň": "Ncaron", "ó": "oacute", "Ó": "Oacute",
+    "ř": "rcaron", "Ř": "Rcaron", "š": "scaron", "Š": "Scaron",
+    "ť": "tcaron", "Ť": "Tcaron", "ú": "uacute", "Ú": "Uacute",
+    "ů": "uring", "Ů": "Uring", "ý": "yacute", "Ý": "Yacute",
+    "ž": "zcaron", "Ž": "Zcaron",
+}
+
+
+def czech_encoding():
+    differences = []
+    for char, glyph in sorted(CZECH_GLYPHS.items(), key=lambda item: item[0].encode("cp1250")):
+        differences += [char.encode("cp1250")[0], Name(glyph)]
+    return {"Type": Name("Encoding"), "BaseEncoding": Name("WinAnsiEncoding"),
+            "Differences": differences}
+
+
+def page_text_bytes(text):
+    for char in text:
+        if ord(char) >= 0x7F and char not in CZECH_GLYPHS:
+            raise ValueError("no glyph for %r in the page font" % char)
+    return text.encode("cp1250")
+
+
+def standard_font(base, encoding, name=None):
+    font = {"Type": Name("Font"), "Subtype": Name("Type1"), "BaseFont": Name(base)}
+    if name:
+        font["Name"] = Name(name)
+    if encoding is not None:
+        font["Encoding"] = encoding
+    return font
+
+
+# ---------------------------------------------------------------------------
+# Drawing helpers (content stream operators)
+
+def fmt(*values):
+    return b" ".join(number(v) for v in values)
+
+
+def circle_path(cx, cy, r):
+    k = 0.5523 * r
+    return b"\n".join([
+        fmt(cx + r, cy) + b" m",
+        fmt(cx + r, cy + k, cx + k, cy + r, cx, cy + r) + b" c",
+        fmt(cx - k, cy + r, cx - r, cy + k, cx - r, cy) + b" c",
+        fmt(cx - r, cy - k, cx - k, cy - r, cx, cy - r) + b" c",
+        fmt(cx + k, cy - r, cx + r, cy - k, cx + r, cy) + b" c",
+    ])
+
+
+class Page:
+    """The page's content stream, built from text and lines."""
+
+    def __init__(self):
+        self.ops = []
+
+    def text(self, x, y, font, size, text, gray=0):
+        self.ops.append(b"BT " + fmt(gray) + b" g /" + font.encode() + b" " + fmt(size)
+                        + b" Tf " + fmt(x, y) + b" Td " + literal(page_text_bytes(text))
+                        + b" Tj ET")
+
+    def line(self, x1, y1, x2, y2, width=0.5, gray=0):
+        self.ops.append(fmt(width) + b" w " + fmt(gray) + b" G " + fmt(x1, y1) + b" m "
+                        + fmt(x2, y2) + b" l S")
+
+    def box(self, x, y, w, h, fill_rgb):
+        self.ops.append(fmt(*fill_rgb) + b" rg " + fmt(x, y, w, h) + b" re f")
+
+    def data(self):
+        return b"\n".join(self.ops) + b"\n"
+
+
+# ---------------------------------------------------------------------------
+# Fields and widgets
+
+FIELD_BG = [0.92, 0.95, 1.0]
+FIELD_BORDER = [0.35, 0.35, 0.45]
+TEXT_DA = b"/Helv 10 Tf 0 g"
+BUTTON_DA = b"/ZaDb 0 Tf 0 g"
+
+FF_MULTILINE = 1 << 12
+FF_NO_TOGGLE_TO_OFF = 1 << 14
+FF_RADIO = 1 << 15
+FF_COMBO = 1 << 17
+FF_MULTISELECT = 1 << 21
+FF_RICHTEXT = 1 << 25
+
+
+def box_ops(w, h):
+    """Background and border of a field's box, as the widget's /MK gives them."""
+    return b"\n".join([
+        fmt(*FIELD_BG) + b" rg " + fmt(0, 0, w, h) + b" re f",
+        fmt(*FIELD_BORDER) + b" RG 1 w " + fmt(0.5, 0.5, w - 1, h - 1) + b" re S",
+    ])
+
+
+class FormBuilder:
+    """Adds fields with their widgets to one page of a PDF being written."""
+
+    def __init__(self, pdf, helv, zadb):
+        self.pdf = pdf
+        self.helv = helv
+        self.zadb = zadb
+        self.fields = []
+        self.annots = []
+        self.page_ref = pdf.reserve()
+
+    def appearance(self, w, h, data, font=None):
+        resources = {}
+        if font is not None:
+            resources["Font"] = {"Helv": self.helv} if font == "Helv" else {"ZaDb": self.zadb}
+        return self.pdf.add(Stream({"Type": Name("XObject"), "Subtype": Name("Form"),
+                                    "BBox": [0, 0, w, h], "Resources": resources}, data))
+
+    def widget(self, rect, extra):
+        x1, y1, x2, y2 = rect
+        entries = {"Type": Name("Annot"), "Subtype": Name("Widget"), "Rect": [x1, y1, x2, y2],
+                   "F": 4, "P": self.page_ref, "BS": {"W": 1, "S": Name("S")}}
+        entries.update(extra)
+        return entries
+
+    def add_top(self, entries):
+        ref = self.pdf.add(entries)
+        self.fields.append(ref)
+        return ref
+
+    def text_field(self, name, label, rect, flags=0, rich=False):
+        w, h = rect[2] - rect[0], rect[3] - rect[1]
+        ap = self.appearance(w, h, box_ops(w, h) + b"\n/Tx BMC\nEMC\n", "Helv")
+        entries = {"FT": Name("Tx"), "T": Text(name), "TU": Text(label), "DA": TEXT_DA}
+        if flags:
+            entries["Ff"] = flags
+        if rich:
+            entries["DS"] = Text("font: Helvetica,sans-serif 10.0pt; text-align:left; color:#000000")
+        entries.update(self.widget(rect, {"MK": {"BG": FIELD_BG, "BC": FIELD_BORDER},
+                                          "AP": {"N": ap}}))
+        self.annots.append(self.add_top(entries))
+
+    def choice_field(self, name, label, rect, options, flags):
+        w, h = rect[2] - rect[0], rect[3] - rect[1]
+        ap = self.appearance(w, h, box_ops(w, h) + b"\n/Tx BMC\nEMC\n", "Helv")
+        entries = {"FT": Name("Ch"), "T": Text(name), "TU": Text(label), "Ff": flags,
+                   "Opt": [Text(option) for option in options], "DA": TEXT_DA}
+        entries.update(self.widget(rect, {"MK": {"BG": FIELD_BG, "BC": FIELD_BORDER},
+                                          "AP": {"N": ap}}))
+        self.annots.append(self.add_top(entries))
+
+    def check_box(self, name, label, rect, export):
+        s = rect[2] - rect[0]
+        mark = b"\n".join([
+            b"0 g 0 G",
+            fmt(s * 0.2, s * 0.52) + b" m " + fmt(s * 0.42, s * 0.22) + b" l "
+            + fmt(s * 0.82, s * 0.8) + b" l " + fmt(s * 0.72, s * 0.86) + b" l "
+            + fmt(s * 0.42, s * 0.42) + b" l " + fmt(s * 0.3, s * 0.6) + b" l h f",
+        ])
+        on = self.appearance(s, s, box_ops(s, s) + b"\n" + mark + b"\n")
+        off = self.appearance(s, s, box_ops(s, s) + b"\n")
+        entries = {"FT": Name("Btn"), "T": Text(name), "TU": Text(label), "DA": BUTTON_DA,
+                   "V": Name("Off")}
+        entries.update(self.widget(rect, {
+            "MK": {"BG": FIELD_BG, "BC": FIELD_BORDER, "CA": b"4"},
+            "AP": {"N": {export: on, "Off": off}}, "AS": Name("Off")}))
+        self.annots.append(self.add_top(entries))
+
+    def radio_group(self, name, label, buttons):
+        """buttons: list of (rect, export value)."""
+        parent = self.pdf.reserve()
+        kids = []
+        for rect, export in buttons:
+            s = rect[2] - rect[0]
+            ring = b"\n".join([fmt(*FIELD_BG) + b" rg " + fmt(*FIELD_BORDER) + b" RG 1 w",
+                               circle_path(s / 2, s / 2, s / 2 - 0.5), b"B"])
+            dot = b"0 g\n" + circle_path(s / 2, s / 2, s / 4) + b"\nf"
+            on = self.appearance(s, s, ring + b"\n" + dot + b"\n")
+            off = self.appearance(s, s, ring + b"\n")
+            kid = self.pdf.add(self.widget(rect, {
+                "Parent": parent, "MK": {"BG": FIELD_BG, "BC": FIELD_BORDER, "CA": b"l"},
+                "AP": {"N": {export: on, "Off": off}}, "AS": Name("Off")}))
+            kids.append(kid)
+            self.annots.append(kid)
+        self.pdf.set(parent, {"FT": Name("Btn"), "T": Text(name), "TU": Text(label),
+                              "Ff": FF_RADIO | FF_NO_TOGGLE_TO_OFF, "DA": BUTTON_DA,
+                              "V": Name("Off"), "Kids": kids})
+        self.fields.append(parent)
+
+
+def write_form(title, draw_page, add_fields):
+    """Builds the whole file: catalog, page, fonts, fields. Returns its bytes."""
+    pdf = PdfWriter()
+    catalog = pdf.reserve()
+    pages = pdf.reserve()
+    acroform = pdf.reserve()
+    helv = pdf.add(standard_font("Helvetica", Name("WinAnsiEncoding"), "Helv"))
+    zadb = pdf.add(standard_font("ZapfDingbats", None, "ZaDb"))
+    encoding = pdf.add(czech_encoding())
+    page_fonts = {"F1": pdf.add(standard_font("Helvetica", encoding)),
+                  "F2": pdf.add(standard_font("Helvetica-Bold", encoding))}
+    form = FormBuilder(pdf, helv, zadb)
+    page = Page()
+    draw_page(page)
+    add_fields(form)
+    contents = pdf.add(Stream({}, page.data()))
+    pdf.set(form.page_ref, {
+        "Type": Name("Page"), "Parent": pages, "MediaBox": [0, 0, 595, 842],
+        "Resources": {"Font": page_fonts, "ProcSet": [Name("PDF"), Name("Text")]},
+        "Contents": contents, "Annots": form.annots})
+    pdf.set(pages, {"Type": Name("Pages"), "Kids": [form.page_ref], "Count": 1})
+    pdf.set(acroform, {"Fields": form.fields, "NeedAppearances": True, "DA": TEXT_DA,
+                       "DR": {"Font": {"Helv": helv, "ZaDb": zadb}}})
+    pdf.set(catalog, {"Type": Name("Catalog"), "Pages": pages, "AcroForm": acroform,
+                      "Lang": b"cs-CZ"})
+    info = pdf.add({"Title": Text(title), "Producer": Text("pdfform tools/make_form.py")})
+    return pdf.write(catalog, info)
+
+
+# ---------------------------------------------------------------------------
+# The example form: a Czech application form
+
+LEFT, RIGHT = 50, 545
+
+
+def draw_tiskopis(page):
+    page.text(LEFT, 800, "F2", 10, "Městský úřad Tiskopisov")
+    page.text(LEFT, 787, "F1", 9, "Odbor správních agend")
+    page.text(450, 800, "F1", 9, "Tiskopis č. 12")
+    page.line(LEFT, 775, RIGHT, 775, 0.75)
+    page.text(LEFT, 742, "F2", 16, "Žádost o vydání potvrzení o pobytu")
+    page.text(LEFT, 724, "F1", 9, "Vyplňte na počítači nebo čitelně hůlkovým písmem. "
+              "Údaje označené * jsou povinné.", 0.3)
+
+    page.box(LEFT, 684, RIGHT - LEFT, 18, [0.85, 0.88, 0.93])
+    page.text(LEFT + 6, 689, "F2", 11, "1. Údaje o žadateli")
+    page.text(LEFT, 657, "F1", 9, "Jméno *")
+    page.text(315, 657, "F1", 9, "Příjmení *")
+    page.text(LEFT, 627, "F1", 9, "Datum narození *")
+    page.text(315, 627, "F1", 9, "Pohlaví")
+    page.text(402, 627, "F1", 9, "muž")
+    page.text(457, 627, "F1", 9, "žena")
+    page.text(LEFT, 597, "F1", 9, "Adresa trvalého")
+    page.text(LEFT, 586, "F1", 9, "pobytu *")
+    page.text(LEFT, 517, "F1", 9, "Město (obec) *")
+
+    page.box(LEFT, 474, RIGHT - LEFT, 18, [0.85, 0.88, 0.93])
+    page.text(LEFT + 6, 479, "F2", 11, "2. Poznámka")
+    page.text(LEFT, 458, "F1", 9, "Uveďte důvod žádosti a další sdělení pro úřad.", 0.3)
+
+    page.box(LEFT, 325, RIGHT - LEFT, 18, [0.85, 0.88, 0.93])
+    page.text(LEFT + 6, 330, "F2", 11, "3. Souhlas se zpracováním osobních údajů")
+    page.text(70, 300, "F1", 9, "Souhlasím se zpracováním svých osobních údajů "
+              "za účelem vyřízení této žádosti.")
+
+    page.text(LEFT, 230, "F1", 10, "V")
+    page.line(62, 228, 230, 228, 0.5, 0.4)
+    page.text(240, 230, "F1", 10, "dne")
+    page.line(262, 228, 345, 228, 0.5, 0.4)
+    page.line(390, 228, RIGHT, 228, 0.5, 0.4)
+    page.text(430, 216, "F1", 8, "podpis žadatele", 0.3)
+
+    page.line(LEFT, 90, RIGHT, 90, 0.5, 0.5)
+    page.text(LEFT, 76, "F1", 8, "Vyplněný a podepsaný tiskopis odevzdejte na podatelně "
+              "úřadu nebo jej zašlete poštou.", 0.3)
+
+
+def fields_tiskopis(form):
+    form.text_field("Jmeno", "Jméno", [165, 650, 300, 668])
+    form.text_field("Prijmeni", "Příjmení", [385, 650, RIGHT, 668])
+    form.text_field("DatumNarozeni", "Datum narození", [165, 620, 260, 638])
+    form.radio_group("Pohlavi", "Pohlaví", [([385, 624, 397, 636], "M"),
+                                            ([440, 624, 452, 636], "Z")])
+    form.text_field("Adresa", "Adresa trvalého pobytu", [165, 540, RIGHT, 608], FF_MULTILINE)
+    form.text_field("Mesto", "Město (obec)", [165, 510, RIGHT, 528])
+    form.text_field("Poznamka", "Poznámka", [LEFT, 360, RIGHT, 450],
+                    FF_MULTILINE | FF_RICHTEXT, rich=True)
+    form.check_box("Souhlas", "Souhlas se zpracováním osobních údajů", [LEFT, 296, 62, 308],
+                   "Ano")
+
+
+# ---------------------------------------------------------------------------
+# The test fixture: one field of each kind
+
+def draw_allfields(page):
+    page.text(LEFT, 790, "F2", 14, "pdfform: všechny druhy polí")
+    labels = [(740, "Jmeno (text)"), (700, "Poznamka (víceřádkový text)"),
+              (620, "Souhlas (zaškrtávací pole, Ano)"), (580, "Pohlavi (přepínač, M / Z)"),
+              (540, "Kraj (rozbalovací seznam)"), (500, "Jazyky (seznam, více voleb)")]
+    for y, label in labels:
+        page.text(LEFT, y, "F1", 9, label)
+    page.text(262, 583, "F1", 9, "M")
+    page.text(302, 583, "F1", 9, "Z")
+
+
+def fields_allfields(form):
+    form.text_field("Jmeno", "Jméno", [245, 734, RIGHT, 752])
+    form.text_field("Poznamka", "Poznámka", [245, 640, RIGHT, 712], FF_MULTILINE)
+    form.check_box("Souhlas", "Souhlas", [245, 616, 257, 628], "Ano")
+    form.radio_group("Pohlavi", "Pohlaví", [([245, 580, 257, 592], "M"),
+                                            ([285, 580, 297, 592], "Z")])
+    form.choice_field("Kraj", "Kraj", [245, 534, 400, 552],
+                      ["Praha", "Středočeský", "Jihomoravský", "Moravskoslezský"], FF_COMBO)
+    form.choice_field("Jazyky", "Jazyky", [245, 440, 400, 512],
+                      ["čeština", "slovenština", "angličtina", "němčina"], FF_MULTISELECT)
+
+
+FORMS = {
+    "tiskopis": ("Žádost o vydání potvrzení o pobytu", draw_tiskopis, fields_tiskopis,
+                 "examples/tiskopis.PDF"),
+    "allfields": ("pdfform: všechny druhy polí", draw_allfields, fields_allfields,
+                  "tests/data/forms/allfields.pdf"),
+}
+
+
+def build(form_name):
+    title, draw, fields, _ = FORMS[form_name]
+    return write_form(title, draw, fields)
+
+
+def save(data, path):
+    folder = os.path.dirname(path)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+    print("wrote %s (%d bytes)" % (path, len(data)))
+
+
+def check(root):
+    stale = 0
+    for name, (_, _, _, path) in sorted(FORMS.items()):
+        try:
+            with open(os.path.join(root, path), "rb") as f:
+                current = f.read() == build(name)
+        except OSError as error:
+            print("make_form.py: cannot read %s: %s" % (path, error.strerror), file=sys.stderr)
+            current = False
+        if not current:
+            print("make_form.py: %s is out of date; run tools/make_form.py --all" % path,
+                  file=sys.stderr)
+            stale += 1
+    return 1 if stale else 0
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Write pdfform's fillable PDF forms.")
+    parser.add_argument("--form", choices=sorted(FORMS), help="the form to write")
+    parser.add_argument("-o", "--output", help="where to write it")
+    parser.add_argument("--all", action="store_true",
+                        help="write every form to its place in the source tree")
+    parser.add_argument("--check", action="store_true",
+                        help="check that the forms in the source tree are what this script writes")
+    args = parser.parse_args(argv)
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if args.check:
+        return check(root)
+    if args.all:
+        for name, (_, _, _, path) in sorted(FORMS.items()):
+            save(build(name), os.path.join(root, path))
+        return 0
+    if not args.form or not args.output:
+        parser.error("give --all, or --form and -o")
+    save(build(args.form), args.output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
