@@ -33,16 +33,17 @@ BOOL CXmlDoc::ConvertSpans() {
     return FALSE;
 }
 
-// A value with at least one opening marker. A closing marker ahead of the
-// first opening marker ends a run that an earlier record opened; any other
-// closing marker that no run takes stays text.
+// A value with at least one opening marker. A closing marker that ends
+// ahead of the first opening marker (not one that shares its "$") ends a run
+// that an earlier record opened; any other closing marker that no run takes
+// stays text.
 CString CXmlDoc::ConvertSpanRuns(const CString& value) const {
     const std::string_view text = value.View();
     std::string out;
     std::size_t pos = 0;
     std::size_t open = text.find(kOpenMarker);
     const std::size_t close = text.find(kCloseMarker);
-    if (close < open) {
+    if (close != npos && close + kCloseMarker.size() <= open) {
         AppendEncoded(out, text.substr(0, close), m_bUtf8Input);
         out.append(kCloseTag);
         pos = close + kCloseMarker.size();
