@@ -11,6 +11,7 @@
 #include "framework/cstring.h"
 #include "framework/types.h"
 
+#include <cstring>
 #include <vector>
 
 namespace os {
@@ -121,6 +122,15 @@ public:
     // fails with kRegMoreData and leaves the buffer's content undefined.
     virtual long RegQueryDefaultValue(RegKey key, char* buffer, unsigned long& size) = 0;
     virtual void RegCloseKey(RegKey key) = 0;
+
+    // Whether text (zero-terminated) contains sub, searched as the system's
+    // multibyte substring search does: on Windows (_mbsstr) a double-byte
+    // character of the ANSI code page is one unit, so that no match begins
+    // inside one. The default compares bytes, which is the same for every
+    // single-byte code page and for UTF-8.
+    virtual bool ContainsText(const char* text, const char* sub) {
+        return std::strstr(text, sub) != nullptr;
+    }
 
     // Starts the command without waiting for it (WinExec).
     virtual void StartCommand(const CommandLaunch& launch, int showCommand) = 0;

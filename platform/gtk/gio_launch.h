@@ -1,0 +1,30 @@
+// Starting the viewer on Linux: the shell's open of an XFDF file with the
+// desktop's application for its type, and the start of an open command.
+#pragma once
+
+#include "framework/cstring.h"
+
+#include <gio/gio.h>
+
+namespace gtkui {
+
+// The MIME type under which the shell's open looks up the application. It
+// is given explicitly: guessed from the content, an XFDF file would be
+// plain XML and go to a text editor.
+constexpr char kXfdfType[] = "application/vnd.adobe.xfdf";
+
+// Opens file with the desktop's default application for kXfdfType and
+// waits until the launch itself has completed (not for the application).
+// Returns a value over 32 on success; 2 when the file does not exist, 31
+// when no application is registered for the type, 5 when the launch
+// failed. context may be null.
+long OpenXfdfWithDefaultApplication(const CString& file, GAppLaunchContext* context);
+
+// Starts the open command template for file, never through a shell: the
+// template is split into arguments with the quoting of desktop entries,
+// "%1" is replaced inside each argument, and the program (looked up on
+// PATH) is started without waiting for it. An empty template starts
+// nothing. Failures are not reported.
+void StartOpenCommand(const CString& templ, const CString& file);
+
+}  // namespace gtkui
