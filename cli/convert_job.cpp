@@ -1,5 +1,7 @@
 #include "cli/convert_job.h"
 
+#include "cli/pdf_option.h"
+
 #include "convert/xmldoc.h"
 #include "framework/exceptions.h"
 #include "framework/hooks.h"
@@ -68,5 +70,6 @@ int RunConvertJob(const ConvertOptions& options) {
         PrintError(e.GetErrorMessage());
         return kExitFailed;
     }
+    if (!options.pdfOutput.empty()) return WriteFilledPdf(options);
     return kExitOk;
 }

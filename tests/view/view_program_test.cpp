@@ -1,0 +1,145 @@
+// pdfform-view as the desktop runs it, without a display: private XDG
+// folders, a recorder registered as the PDF viewer.
+
+#include "tests/view/view_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <utime.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using viewtest::Quoted;
+
+const std::string kName = "Řehoř Čížek ůě 20 °C «ano»";
+
+// A desktop of its own: XDG folders in a temporary folder, and a recorder
+// that writes the arguments it is started with into recorded.txt.
+class PrivateDesktop {
+public:
+    explicit PrivateDesktop(bool withViewer = true) {
+        for (const char* folder : {"data/applications", "config", "cache", "in", "forms"})
+            fs::create_directories(dir_ / folder);
+        viewtest::WriteFile(dir_ / "recorder.sh",
+                            "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " + Quoted(dir_ / "recorded.txt") + "\n");
+        fs::permissions(dir_ / "recorder.sh", fs::perms::owner_all);
+        if (!withViewer) return;
+        viewtest::WriteFile(dir_ / "data/applications/recorder.desktop",
+                            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + dir_ / "recorder.sh" +
+                                " %f\nMimeType=application/pdf;\n");
+        viewtest::WriteFile(dir_ / "config/mimeapps.list",
+                            "[Default Applications]\napplication/pdf=recorder.desktop\n");
+    }
+
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+
+    // Runs pdfform-view with these arguments; returns the exit status.
+    int Run(const std::string& arguments, std::string* output) const {
+        const std::string folder = std::filesystem::path(PDFFORM_VIEW_EXE).parent_path();
+        const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME=" +
+                                Quoted(dir_.path()) + " XDG_DATA_HOME=" + Quoted(dir_ / "data") +
+                                " XDG_CONFIG_HOME=" + Quoted(dir_ / "config") + " XDG_CACHE_HOME=" +
+                                Quoted(dir_ / "cache") + " XDG_DATA_DIRS=" + Quoted(dir_ / "none") +
+                                " XDG_CONFIG_DIRS=" + Quoted(dir_ / "none") + " PATH=" +
+                                Quoted(folder + ":/usr/bin:/bin") + " ";
+        return viewtest::Run(env + Quoted(PDFFORM_VIEW_EXE) + " " + arguments, output);
+    }
+
+    // What the recorder was started with, waiting for it a while.
+    std::string Recorded() const {
+        for (int i = 0; i < 100 && !fs::exists(dir_ / "recorded.txt"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return viewtest::ReadFile(dir_ / "recorded.txt");
+    }
+
+private:
+    viewtest::TempDir dir_;
+};
+
+TEST(ViewProgram, OpensTheFilledCopyInTheDesktopsPdfViewer) {
+    PrivateDesktop desktop;
+    fs::copy_file(viewtest::Fixture("forms/allfields.pdf"), desktop / "forms/allfields.pdf");
+    viewtest::WriteFile(desktop / "in/f123.XFDF",
+                        viewtest::XfdfOf({{"Jmeno", kName}, {"Pohlavi", "Z"}}, "../forms/allfields.pdf"));
+    fs::create_directories(desktop / "cache/pdfform");
+    viewtest::WriteFile(desktop / "cache/pdfform/old.pdf", "%PDF");
+    const struct utimbuf longAgo = {time(nullptr) - 3 * 24 * 3600, time(nullptr) - 3 * 24 * 3600};
+    ::utime((desktop / "cache/pdfform/old.pdf").c_str(), &longAgo);
+
+    std::string output;
+    ASSERT_EQ(desktop.Run(Quoted(desktop / "in/f123.XFDF"), &output), 0) << output;
+    EXPECT_EQ(output, "");
+    const std::string copy = desktop / "cache/pdfform/f123.pdf";
+    EXPECT_EQ(desktop.Recorded(), copy + "\n");
+    auto fields = viewtest::ReadFields(copy);
+    EXPECT_EQ(fields["Jmeno"].text, kName);
+    EXPECT_EQ(fields["Pohlavi"].buttonOn, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(fs::exists(desktop / "cache/pdfform/old.pdf"));
+    EXPECT_EQ(viewtest::ReadFile(desktop / "forms/allfields.pdf"),
+              viewtest::ReadFile(viewtest::Fixture("forms/allfields.pdf")));
+}
+
+TEST(ViewProgram, ReportsFieldsTheFormLacksAfterStartingTheViewer) {
+    PrivateDesktop desktop;
+    viewtest::WriteFile(desktop / "in/a.xfdf",
+                        viewtest::XfdfOf({{"Neni", "x"}, {"Kraj", "Brno"}, {"Jmeno", "Jan"}},
+                                         viewtest::Fixture("forms/allfields.pdf")));
+    std::string output;
+    ASSERT_EQ(desktop.Run(Quoted(desktop / "in/a.xfdf"), &output), 0) << output;
+    EXPECT_EQ(desktop.Recorded(), desktop / "cache/pdfform/a.pdf" + "\n");
+    EXPECT_EQ(output,
+              "pdfform-view: some values were not filled in:\n"
+              "  field \"Neni\": not in the form\n"
+              "  field \"Kraj\": cannot take the value \"Brno\"\n");
+}
+
+TEST(ViewProgram, FailuresSayWhatAndWhichFile) {
+    PrivateDesktop desktop;
+    viewtest::WriteFile(desktop / "in/nohref.xfdf", viewtest::XfdfOf({{"Jmeno", "Jan"}}, "missing.pdf"));
+    viewtest::WriteFile(desktop / "in/bad.xfdf", "<xfdf>\r\n<fields>\r\n</xfdf>");
+    const struct {
+        std::string argument;
+        std::string message;
+    } cases[] = {
+        {desktop / "in/none.xfdf", desktop / "in/none.xfdf: XFDF file not found"},
+        {desktop / "in/nohref.xfdf", desktop / "in/missing.pdf: PDF form not found"},
+        {desktop / "in/bad.xfdf", desktop / "in/bad.xfdf: not well-formed XML at line 3, column 3"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(desktop.Run(Quoted(c.argument), &output), 1);
+        EXPECT_EQ(output.rfind("pdfform-view: " + c.message, 0), 0u) << output;
+    }
+    EXPECT_FALSE(fs::exists(desktop / "recorded.txt"));
+}
+
+TEST(ViewProgram, SaysSoWhenNoPdfViewerIsSetUp) {
+    PrivateDesktop desktop(false);
+    viewtest::WriteFile(desktop / "in/a.xfdf",
+                        viewtest::XfdfOf({{"Jmeno", "Jan"}}, viewtest::Fixture("forms/allfields.pdf")));
+    std::string output;
+    EXPECT_EQ(desktop.Run(Quoted(desktop / "in/a.xfdf"), &output), 1);
+    EXPECT_EQ(output, "pdfform-view: " + desktop / "cache/pdfform/a.pdf" +
+                          ": no application for PDF files is set up\n");
+}
+
+TEST(ViewProgram, RegistersForXfdfUnlessTheUserChoseAnother) {
+    PrivateDesktop desktop;
+    fs::copy_file(PDFFORM_VIEW_DESKTOP, desktop / "data/applications/pdfform-view.desktop");
+    std::string output;
+    ASSERT_EQ(desktop.Run("--register", &output), 0) << output;
+    EXPECT_NE(viewtest::ReadFile(desktop / "config/mimeapps.list")
+                  .find("application/vnd.adobe.xfdf=pdfform-view.desktop"),
+              std::string::npos);
+
+    const std::string chosen = "[Default Applications]\napplication/vnd.adobe.xfdf=other.desktop\n";
+    viewtest::WriteFile(desktop / "config/mimeapps.list", chosen);
+    ASSERT_EQ(desktop.Run("--register", &output), 0) << output;
+    EXPECT_EQ(viewtest::ReadFile(desktop / "config/mimeapps.list"), chosen);
+}
+
+}  // namespace

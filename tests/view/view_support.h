@@ -1,0 +1,80 @@
+// Helpers of the tests of pdfform-view and pdfform_fill: temporary folders,
+// files, commands, and looking into filled PDF files with poppler, qpdf and
+// pdftoppm.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace viewtest {
+
+// A new empty folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// Runs a shell command; returns its exit status, with its standard output
+// and standard error (together) in output.
+int Run(const std::string& command, std::string* output = nullptr);
+
+// A shell word that stands for text exactly.
+std::string Quoted(const std::string& text);
+
+// The path of a fixture in tests/data.
+std::string Fixture(const std::string& name);
+
+// An XFDF file as pdfform writes it: CR LF line ends, each entry of fields
+// a field element with one value (a name ending in "+rich" gets a
+// value-richtext body), and href in the f element.
+std::string XfdfOf(const std::vector<std::pair<std::string, std::string>>& fields,
+                   const std::string& href);
+
+// What a filled PDF holds, read through poppler.
+struct FieldState {
+    std::string text;                   // text fields, combo boxes
+    std::vector<std::string> selected;  // list boxes and combo boxes: chosen items
+    std::vector<bool> buttonOn;         // buttons: each widget, in page order
+};
+std::map<std::string, FieldState> ReadFields(const std::string& pdfPath);
+
+// The rectangle of a field's first widget on the first page, in points from
+// the top left corner.
+struct Box {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+Box FieldBox(const std::string& pdfPath, const std::string& field);
+
+// The number of dark pixels inside box (shrunk by inset points, to leave the
+// border out) on the first page rendered by pdftoppm at 72 dpi.
+int DarkPixels(const std::string& pdfPath, const Box& box, double inset = 3);
+
+// Every widget of the PDF's form: does it have a normal appearance (/AP /N)?
+std::map<std::string, bool> WidgetsHaveAppearance(const std::string& pdfPath);
+
+// A copy of the PDF at from without the form's NeedAppearances flag.
+void CopyWithoutNeedAppearances(const std::string& from, const std::string& to);
+
+// Does the form ask viewers to draw its fields (NeedAppearances true)?
+bool NeedsAppearances(const std::string& pdfPath);
+
+// A one-page PDF with a text field "osoba.jmeno" (a field "jmeno" under a
+// field "osoba") holding "Predvyplneno" and an empty text field "mesto",
+// both in Helvetica, neither with an appearance: the form sets
+// NeedAppearances.
+void WriteNestedForm(const std::string& path);
+
+}  // namespace viewtest

@@ -1,0 +1,39 @@
+// The desktop around pdfform-view: message dialogs (GTK, where there is a
+// display), the launch of the PDF viewer and the handler registration (GIO).
+#pragma once
+
+#include <string>
+
+namespace pdfform {
+
+inline constexpr const char* kXfdfType = "application/vnd.adobe.xfdf";
+inline constexpr const char* kPdfType = "application/pdf";
+inline constexpr const char* kDesktopEntry = "pdfform-view.desktop";
+
+class DesktopFront {
+public:
+    // hasDisplay: GTK is initialised and dialogs can be shown.
+    explicit DesktopFront(bool hasDisplay) : hasDisplay_(hasDisplay) {}
+
+    // Writes english to standard error (prefixed "pdfform-view: ") and, with
+    // a display, shows czech in a modal dialog with the error or warning icon.
+    void ShowError(const std::string& czech, const std::string& english) const;
+    void ShowWarning(const std::string& czech, const std::string& english) const;
+
+    // Starts the desktop's application for PDF files on path and returns
+    // once it has been started. Throws ViewError viewerMissing or
+    // viewerFailed, naming path.
+    void OpenPdf(const std::string& path) const;
+
+private:
+    void ShowDialog(bool warning, const std::string& czech) const;
+
+    bool hasDisplay_;
+};
+
+// Makes pdfform-view the user's application for XFDF files, unless the user
+// has already chosen one in mimeapps.list. Returns the exit status; says what
+// it did on standard output.
+int RegisterXfdfHandler();
+
+}  // namespace pdfform

@@ -1,0 +1,93 @@
+// pdfform-view FILE.xfdf: shows the PDF form that an XFDF file names, filled
+// with the file's values, in the desktop's PDF viewer. The filled copy is
+// written to the user's cache folder; the viewer is started, not waited for.
+
+#include "view/desktop_front.h"
+#include "view/filled_copy.h"
+#include "view/pdfform_fill.h"
+#include "view/view_messages.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "Usage: pdfform-view FILE.xfdf\n"
+    "Fills the PDF form that FILE.xfdf names with its values and opens the\n"
+    "filled copy (kept in the user's cache folder for a day) in the desktop's\n"
+    "PDF viewer.\n"
+    "\n"
+    "  --register  make pdfform-view the application for XFDF files, unless\n"
+    "              one has been chosen already\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n";
+
+// The path of a file argument, which may also be a URI.
+std::string PathOfArgument(const char* argument) {
+    std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_commandline_arg(argument),
+                                                           g_object_unref);
+    std::unique_ptr<char, decltype(&g_free)> path(g_file_get_path(file.get()), g_free);
+    return path ? path.get() : argument;
+}
+
+std::string PrepareCopyPath(const std::string& xfdfPath, const std::string& formPath) {
+    const std::string folder = pdfform::FilledCopyFolder(g_get_user_cache_dir());
+    if (const int error = pdfform::MakeFolder(folder))
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, folder, std::strerror(error));
+    pdfform::RemoveOldCopies(folder, pdfform::kFilledCopyLifetime, formPath);
+    return pdfform::FilledCopyPath(folder, xfdfPath, formPath);
+}
+
+void ReportProblems(const pdfform::DesktopFront& desktop,
+                    const std::vector<pdfform::FieldProblem>& problems) {
+    if (problems.empty()) return;
+    std::string english = "some values were not filled in:";
+    for (const std::string& line : pdfform::EnglishProblems(problems)) english += "\n  " + line;
+    desktop.ShowWarning(pdfform::CzechProblems(problems), english);
+}
+
+int ShowXfdf(const std::string& xfdfPath, const pdfform::DesktopFront& desktop) {
+    try {
+        const pdfform::XfdfData xfdf = pdfform::ReadXfdfFile(xfdfPath);
+        const std::string formPath = pdfform::FormPathOf(xfdfPath, xfdf);
+        const std::string copyPath = PrepareCopyPath(xfdfPath, formPath);
+        const auto problems = pdfform::FillForm(formPath, xfdf.fields, copyPath);
+        desktop.OpenPdf(copyPath);
+        ReportProblems(desktop, problems);
+        return kExitOk;
+    } catch (const pdfform::ViewError& error) {
+        desktop.ShowError(pdfform::CzechMessage(error), pdfform::EnglishMessage(error));
+        return kExitFailed;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool hasDisplay = gtk_init_check(&argc, &argv);
+    const pdfform::DesktopFront desktop(hasDisplay);
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (first == "--version") {
+        std::printf("pdfform-view %s\n", PDFFORM_VERSION);
+        return kExitOk;
+    }
+    if (first == "--register") return pdfform::RegisterXfdfHandler();
+    if (argc != 2 || (first.size() > 1 && first[0] == '-')) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    return ShowXfdf(PathOfArgument(argv[1]), desktop);
+}

@@ -1,0 +1,37 @@
+#include "view/qpdf_form.h"
+
+#include "view/view_error.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+
+namespace pdfform {
+
+void RunQpdf(const std::string& path, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ViewError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ViewError(ViewErrorKind::formNotPdf, path, e.what());
+    }
+}
+
+void OpenQpdf(QPDF& document, std::string_view pdf, const std::string& path) {
+    document.setSuppressWarnings(true);
+    document.processMemoryFile(path.c_str(), pdf.data(), pdf.size());
+}
+
+std::string WriteQpdf(QPDF& document) {
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.write();
+    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+}  // namespace pdfform

@@ -1,0 +1,25 @@
+// The few steps every use of qpdf here shares: opening a PDF held in memory,
+// writing it back to memory, and turning qpdf's exceptions into ViewError.
+#pragma once
+
+#include <qpdf/QPDF.hh>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pdfform {
+
+// Runs work; an exception from qpdf (or any std::exception) becomes
+// ViewError formNotPdf for path, with qpdf's message as the detail.
+// ViewError passes unchanged.
+void RunQpdf(const std::string& path, const std::function<void()>& work);
+
+// Opens `pdf` (which must outlive document) quietly: qpdf's warnings about
+// damaged files it can repair are not printed.
+void OpenQpdf(QPDF& document, std::string_view pdf, const std::string& path);
+
+// The document written out in full.
+std::string WriteQpdf(QPDF& document);
+
+}  // namespace pdfform

@@ -1,0 +1,45 @@
+// ViewError: why an XFDF file could not be shown as a filled PDF form. It
+// keeps what failed, the file it concerns and the details apart, so that the
+// front ends can word the message (Czech for a person, English on stderr).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace pdfform {
+
+enum class ViewErrorKind {
+    xfdfMissing,     // the XFDF file does not exist
+    xfdfUnreadable,  // it exists but cannot be read (a folder, no permission)
+    xfdfMalformed,   // not well-formed XML: line and column are set
+    notXfdf,         // well-formed XML, but its root is not an xfdf element
+    noFormNamed,     // the XFDF names no PDF form (no f href)
+    formMissing,     // the PDF form does not exist
+    formUnreadable,  // the PDF form exists but cannot be read
+    formNotPdf,      // the file is not a PDF that can be filled
+    outputFailed,    // the filled copy could not be written
+    viewerMissing,   // the desktop has no application for PDF files
+    viewerFailed,    // the PDF application could not be started
+};
+
+class ViewError : public std::runtime_error {
+public:
+    // detail: the library's or system's own words (may be empty).
+    ViewError(ViewErrorKind kind, std::string file, std::string detail = {}, int line = 0,
+              int column = 0);
+
+    ViewErrorKind kind() const { return kind_; }
+    const std::string& file() const { return file_; }
+    const std::string& detail() const { return detail_; }
+    int line() const { return line_; }      // 1-based; 0 when not known
+    int column() const { return column_; }  // 1-based; 0 when not known
+
+private:
+    ViewErrorKind kind_;
+    std::string file_;
+    std::string detail_;
+    int line_;
+    int column_;
+};
+
+}  // namespace pdfform

@@ -1,0 +1,255 @@
+#include "view/xfdf_reader.h"
+
+#include "view/file_bytes.h"
+#include "view/legacy_bytes.h"
+#include "view/view_error.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace pdfform {
+
+namespace {
+
+struct OpenElement {
+    std::string name;
+    bool isField = false;
+    int fieldIndex = -1;  // this field's entry in XfdfData::fields, once it has a value
+    std::string partialName;
+};
+
+struct ParserDeleter {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
+
+// What one run of the XML parser over the whole text gave.
+struct ParseOutcome {
+    XfdfData data;
+    bool notXfdf = false;
+    XML_Error error = XML_ERROR_NONE;
+    int line = 0;
+    int column = 0;
+    long errorOffset = -1;
+    bool spanOpenAtError = false;
+};
+
+// Collects the fields, values and href while expat walks the document.
+class XfdfHandler {
+public:
+    explicit XfdfHandler(XML_Parser parser) : parser_(parser) {}
+
+    void Start(const std::string& name, const XML_Char** attributes) {
+        if (elements_.empty() && name != "xfdf") {
+            outcome_.notXfdf = true;
+            XML_StopParser(parser_, XML_FALSE);
+            return;
+        }
+        OpenElement element{name, false, -1, {}};
+        if (inValue_) {
+            StartInsideValue(name);
+        } else if (name == "field" && (Parent() == "fields" || Parent() == "field")) {
+            element.isField = true;
+            element.partialName = Attribute(attributes, "name");
+        } else if ((name == "value" || name == "value-richtext") && Parent() == "field") {
+            StartValue(name == "value-richtext");
+        } else if (name == "f" && Parent() == "xfdf") {
+            outcome_.data.formHref = Attribute(attributes, "href");
+        }
+        elements_.push_back(std::move(element));
+    }
+
+    void End() {
+        if (elements_.empty()) return;
+        elements_.pop_back();
+        if (inValue_ && elements_.size() == valueDepth_) {
+            inValue_ = false;
+            AddValue();
+        }
+    }
+
+    void Text(std::string_view text) {
+        if (!inValue_) return;
+        if (rich_ && (Parent() == "value-richtext" || Parent() == "body") && IsBlank(text)) return;
+        text_.append(text);
+    }
+
+    bool SpanOpen() const { return inValue_ && !elements_.empty() && Parent() == "span"; }
+    ParseOutcome& Outcome() { return outcome_; }
+
+private:
+    static std::string Attribute(const XML_Char** attributes, const char* key) {
+        for (int i = 0; attributes[i] != nullptr; i += 2) {
+            if (std::strcmp(attributes[i], key) == 0) return attributes[i + 1];
+        }
+        return {};
+    }
+
+    static bool IsBlank(std::string_view text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    }
+
+    const std::string& Parent() const {
+        static const std::string none;
+        return elements_.empty() ? none : elements_.back().name;
+    }
+
+    void StartValue(bool rich) {
+        inValue_ = true;
+        rich_ = rich;
+        paragraphSeen_ = false;
+        valueDepth_ = elements_.size();
+        text_.clear();
+    }
+
+    // Paragraphs and br elements of a rich-text body are line breaks.
+    void StartInsideValue(const std::string& name) {
+        if (!rich_) return;
+        if (name == "p" || name == "div") {
+            if (paragraphSeen_) text_ += '\n';
+            paragraphSeen_ = true;
+        } else if (name == "br") {
+            text_ += '\n';
+        }
+    }
+
+    std::string FullName() const {
+        std::string full;
+        for (const OpenElement& element : elements_) {
+            if (!element.isField) continue;
+            if (!full.empty()) full += '.';
+            full += element.partialName;
+        }
+        return full;
+    }
+
+    void AddValue() {
+        auto field = std::find_if(elements_.rbegin(), elements_.rend(),
+                                  [](const OpenElement& e) { return e.isField; });
+        if (field == elements_.rend()) return;
+        auto& fields = outcome_.data.fields;
+        if (field->fieldIndex < 0) {
+            field->fieldIndex = static_cast<int>(fields.size());
+            fields.push_back({FullName(), {}});
+        }
+        fields[static_cast<std::size_t>(field->fieldIndex)].values.push_back(std::move(text_));
+        text_.clear();
+    }
+
+    XML_Parser parser_;
+    ParseOutcome outcome_;
+    std::vector<OpenElement> elements_;
+    bool inValue_ = false;
+    bool rich_ = false;
+    bool paragraphSeen_ = false;
+    std::size_t valueDepth_ = 0;
+    std::string text_;
+};
+
+void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attributes) {
+    static_cast<XfdfHandler*>(user)->Start(name, attributes);
+}
+
+void XMLCALL OnEnd(void* user, const XML_Char*) { static_cast<XfdfHandler*>(user)->End(); }
+
+void XMLCALL OnText(void* user, const XML_Char* text, int length) {
+    static_cast<XfdfHandler*>(user)->Text(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+ParseOutcome RunParser(std::string_view text) {
+    ParserHandle parser(XML_ParserCreate(nullptr));
+    if (!parser) throw std::bad_alloc();
+    XfdfHandler handler(parser.get());
+    XML_SetUserData(parser.get(), &handler);
+    XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+    XML_SetCharacterDataHandler(parser.get(), OnText);
+    const auto status =
+        XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
+    ParseOutcome outcome = std::move(handler.Outcome());
+    if (status != XML_STATUS_OK) {
+        outcome.error = XML_GetErrorCode(parser.get());
+        outcome.line = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
+        outcome.column = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
+        outcome.errorOffset = static_cast<long>(XML_GetCurrentByteIndex(parser.get()));
+        outcome.spanOpenAtError = handler.SpanOpen();
+    }
+    return outcome;
+}
+
+// The encoding named in the XML declaration, in lower case; empty when the
+// text has no declaration or the declaration names none.
+std::string DeclaredEncoding(std::string_view text) {
+    if (text.substr(0, 5) != "<?xml") return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos) return {};
+    const std::size_t open = declaration.find_first_of("\"'", key);
+    if (open == std::string_view::npos) return {};
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    std::string name(declaration.substr(open + 1, close - open - 1));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+bool DeclaresUtf8(std::string_view text) {
+    const bool utf16 = text.size() >= 2 && ((text[0] == '\xFE' && text[1] == '\xFF') ||
+                                            (text[0] == '\xFF' && text[1] == '\xFE'));
+    if (utf16) return false;
+    const std::string encoding = DeclaredEncoding(text);
+    return encoding.empty() || encoding == "utf-8" || encoding == "utf8";
+}
+
+constexpr int kMaxLength = 0x7FFFFFFF;
+
+std::size_t CountOf(std::string_view text, std::string_view what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+XfdfData ParseXfdf(std::string_view bytes, const std::string& path) {
+    if (bytes.size() > static_cast<std::size_t>(kMaxLength))
+        throw ViewError(ViewErrorKind::xfdfMalformed, path, "file too large");
+    std::string text = DeclaresUtf8(bytes) ? MakeValidUtf8(bytes) : std::string(bytes);
+    // Each repair closes one span, so there are no more repairs than spans.
+    std::size_t repairsLeft = CountOf(text, "<span");
+    for (;;) {
+        ParseOutcome outcome = RunParser(text);
+        if (outcome.notXfdf) throw ViewError(ViewErrorKind::notXfdf, path);
+        if (outcome.error == XML_ERROR_NONE) return std::move(outcome.data);
+        const bool repairable = repairsLeft-- > 0 && outcome.error == XML_ERROR_TAG_MISMATCH &&
+                                outcome.spanOpenAtError && outcome.errorOffset >= 0 &&
+                                text.size() < static_cast<std::size_t>(kMaxLength) - 7;
+        if (!repairable)
+            throw ViewError(ViewErrorKind::xfdfMalformed, path, XML_ErrorString(outcome.error),
+                            outcome.line, outcome.column);
+        // expat stops at the name of the end tag; the repair goes before its "</".
+        const std::size_t endTag = text.rfind("</", static_cast<std::size_t>(outcome.errorOffset));
+        if (endTag == std::string::npos)
+            throw ViewError(ViewErrorKind::xfdfMalformed, path, XML_ErrorString(outcome.error),
+                            outcome.line, outcome.column);
+        text.insert(endTag, "</span>");
+    }
+}
+
+XfdfData ReadXfdfFile(const std::string& path) {
+    std::string bytes;
+    const int error = ReadFileBytes(path, bytes);
+    if (error == ENOENT || error == ENOTDIR)
+        throw ViewError(ViewErrorKind::xfdfMissing, path, std::strerror(error));
+    if (error != 0) throw ViewError(ViewErrorKind::xfdfUnreadable, path, std::strerror(error));
+    return ParseXfdf(bytes, path);
+}
+
+}  // namespace pdfform
