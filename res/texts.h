@@ -1,6 +1,6 @@
 // The program's Czech texts, in UTF-8: the one place they are written.
-// The Linux back end shows them as they are; the Windows resource script is
-// generated from this file.
+// The Linux back end shows them as they are; the Windows resource script
+// (res/pdfform.rc) includes this file.
 #pragma once
 
 #define PDFFORM_TEXT_CAPTION "PDF tiskopisy"

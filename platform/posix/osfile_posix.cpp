@@ -196,7 +196,10 @@ bool FullPath(const std::string& path, std::string& full) {
         start = end + 1;
     }
     full.clear();
-    for (const auto& part : parts) full += "/" + part;
+    for (const auto& part : parts) {
+        full.push_back('/');
+        full.append(part);
+    }
     if (full.empty())
         full = "/";
     else if (joined.back() == '/')

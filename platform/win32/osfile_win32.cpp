@@ -1,0 +1,256 @@
+// The framework's file operations on Windows: the byte (ANSI) forms of the
+// Win32 file calls, so that paths reach the system exactly as the data file
+// gives them.
+#include "platform/osfile.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace os {
+namespace {
+
+// A path holding a zero byte cannot be handed to the system without being
+// cut short, and would then name another file.
+bool IsPassable(const std::string& path) {
+    return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+bool IsDirectory(const std::string& path) {
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FileError KindOf(DWORD code) {
+    switch (code) {
+        case ERROR_SUCCESS: return FileError::none;
+        case ERROR_FILE_NOT_FOUND: return FileError::notFound;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_BAD_NETPATH:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_DIRECTORY: return FileError::badPath;
+        case ERROR_TOO_MANY_OPEN_FILES: return FileError::tooManyOpen;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT: return FileError::accessDenied;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return FileError::sharingViolation;
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_DISK_FULL: return FileError::diskFull;
+        case ERROR_READ_FAULT:
+        case ERROR_WRITE_FAULT:
+        case ERROR_CRC:
+        case ERROR_SECTOR_NOT_FOUND:
+        case ERROR_GEN_FAILURE:
+        case ERROR_NOT_READY: return FileError::hardIO;
+        default: return FileError::generic;
+    }
+}
+
+void Fail(FileStatus& status, FileError kind, DWORD code) {
+    status.error = kind;
+    status.osError = static_cast<long>(code);
+}
+
+void FailWithLastError(FileStatus& status) {
+    DWORD code = ::GetLastError();
+    Fail(status, KindOf(code), code);
+}
+
+void Succeed(FileStatus& status) {
+    status = FileStatus{};
+}
+
+DWORD ShareMode(Share share) {
+    switch (share) {
+        case Share::denyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+        case Share::denyWrite: return FILE_SHARE_READ;
+        case Share::exclusive: return 0;
+    }
+    return 0;
+}
+
+HANDLE ToHandle(FileHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+FileHandle FromHandle(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(handle);
+}
+
+// A failed open of a folder reports "access denied"; say what it really is.
+void FailOpen(const std::string& path, FileStatus& status) {
+    DWORD code = ::GetLastError();
+    FileError kind = KindOf(code);
+    if (kind == FileError::accessDenied && IsDirectory(path)) kind = FileError::isDirectory;
+    Fail(status, kind, code);
+}
+
+FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                FileStatus& status) {
+    if (!IsPassable(path)) {
+        Fail(status, FileError::badPath, ERROR_INVALID_NAME);
+        return kNoFile;
+    }
+    HANDLE handle = ::CreateFileA(path.c_str(), access, share, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        FailOpen(path, status);
+        return kNoFile;
+    }
+    Succeed(status);
+    return FromHandle(handle);
+}
+
+// The folder part of a qualified path, with its final separator ("" when
+// the path has none).
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) {
+        return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+    }
+    return path.substr(0, slash + 1);
+}
+
+// A name for the temporary file: short, so that it fits wherever the
+// target's own name fits, and different for each try.
+std::string TempName(unsigned attempt) {
+    unsigned seed = static_cast<unsigned>(::GetTickCount()) ^ (::GetCurrentProcessId() << 16);
+    char name[32];
+    std::snprintf(name, sizeof name, "~pf%08x.tmp", seed + attempt);
+    return name;
+}
+
+}  // namespace
+
+FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status) {
+    return Open(path, GENERIC_READ, ShareMode(share), OPEN_EXISTING, status);
+}
+
+FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status) {
+    return Open(path, GENERIC_WRITE, ShareMode(share), CREATE_ALWAYS, status);
+}
+
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
+    if (!IsPassable(target)) {
+        Fail(status, FileError::badPath, ERROR_INVALID_NAME);
+        return kNoFile;
+    }
+    const std::string folder = FolderOf(target);
+    constexpr unsigned kAttempts = 1000;
+    for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string candidate = folder + TempName(attempt);
+        FileHandle file = Open(candidate, GENERIC_WRITE, 0, CREATE_NEW, status);
+        if (file != kNoFile) {
+            tempPath = candidate;
+            return file;
+        }
+        if (status.osError != ERROR_FILE_EXISTS && status.osError != ERROR_ALREADY_EXISTS) break;
+    }
+    return kNoFile;
+}
+
+long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
+    // One call reads at most what a DWORD counts; the caller asks again.
+    DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count, 0x40000000u));
+    DWORD got = 0;
+    if (!::ReadFile(ToHandle(file), buffer, wanted, &got, nullptr)) {
+        FailWithLastError(status);
+        return -1;
+    }
+    Succeed(status);
+    return got;
+}
+
+bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& status) {
+    const char* bytes = static_cast<const char*>(buffer);
+    while (count > 0) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 0x40000000u));
+        DWORD written = 0;
+        if (!::WriteFile(ToHandle(file), bytes, chunk, &written, nullptr)) {
+            FailWithLastError(status);
+            return false;
+        }
+        if (written == 0) {
+            Fail(status, FileError::diskFull, ERROR_DISK_FULL);
+            return false;
+        }
+        bytes += written;
+        count -= written;
+    }
+    Succeed(status);
+    return true;
+}
+
+bool Commit(FileHandle file, FileStatus& status) {
+    if (!::FlushFileBuffers(ToHandle(file))) {
+        FailWithLastError(status);
+        return false;
+    }
+    Succeed(status);
+    return true;
+}
+
+bool Close(FileHandle file, FileStatus& status) {
+    if (!::CloseHandle(ToHandle(file))) {
+        FailWithLastError(status);
+        return false;
+    }
+    Succeed(status);
+    return true;
+}
+
+bool Size(FileHandle file, std::uint64_t& size, FileStatus& status) {
+    LARGE_INTEGER length;
+    if (!::GetFileSizeEx(ToHandle(file), &length)) {
+        FailWithLastError(status);
+        return false;
+    }
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    Succeed(status);
+    return true;
+}
+
+bool Remove(const std::string& path, FileStatus& status) {
+    if (!IsPassable(path)) {
+        Fail(status, FileError::badPath, ERROR_INVALID_NAME);
+        return false;
+    }
+    if (!::DeleteFileA(path.c_str())) {
+        FailWithLastError(status);
+        return false;
+    }
+    Succeed(status);
+    return true;
+}
+
+bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
+    if (!IsPassable(source) || !IsPassable(target)) {
+        Fail(status, FileError::badPath, ERROR_INVALID_NAME);
+        return false;
+    }
+    // Both are in one folder, so the move is a rename on one volume.
+    if (!::MoveFileExA(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        FailWithLastError(status);
+        return false;
+    }
+    Succeed(status);
+    return true;
+}
+
+bool FullPath(const std::string& path, std::string& full) {
+    if (!IsPassable(path) || path.size() >= MAX_PATH) return false;
+    char buffer[MAX_PATH];
+    char* filePart = nullptr;
+    DWORD length = ::GetFullPathNameA(path.c_str(), MAX_PATH, buffer, &filePart);
+    // 0 is a failure; MAX_PATH or more is the size it would have needed.
+    if (length == 0 || length >= MAX_PATH) return false;
+    full.assign(buffer, length);
+    return true;
+}
+
+}  // namespace os

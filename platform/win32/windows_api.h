@@ -1,0 +1,22 @@
+// The Windows headers, as the Windows back end uses them.
+//
+// <windows.h> defines macros such as LoadString and MessageBox that would
+// rename the members of os::Platform; they are undone here, and the back end
+// calls the byte (A) or Unicode (W) form of each function by its full name.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+
+#include <windows.h>
+
+#undef LoadString
+#undef LoadIcon
+#undef MessageBox
+#undef RegOpenKey
+#undef SetDlgItemText
+#undef CreateDialog
