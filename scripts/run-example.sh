@@ -23,8 +23,8 @@ top="$(pwd)"
 build="$top/${PDFFORM_BUILD_DIR:-build}"
 data_file="${1:-zadost-cp852.txt}"
 
-bash scripts/install-deps.sh
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/install-deps.sh core gtk view
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPDFFORM_BUILD_GUI=ON -DPDFFORM_BUILD_VIEW=ON >/dev/null
 targets=(pdfform)
 known_targets="$(cmake --build "$build" --target help)"
 if grep -q '^\.\.\. pdfform-view$' <<<"$known_targets"; then
