@@ -35,7 +35,7 @@ void CXmlDoc::ParseRecord(CString record) {
         ParseFieldStart(record);
         TakeRichTextPrefix();
     }
-    if (!ConvertSpans()) m_strFieldValue = EncodeValue(m_strFieldValue);
+    if (!ConvertSpans()) m_strFieldValue = EncodeValue(std::move(m_strFieldValue));
 }
 
 // "name" separator "value" with the closing quote as the record's last

@@ -68,7 +68,7 @@ CString CXmlDoc::ConvertSpanRuns(const CString& value) const {
         open = text.find(kOpenMarker, pos);
     }
     AppendEncoded(out, text.substr(pos), m_bUtf8Input);
-    return CString(out);
+    return CString(std::move(out));
 }
 
 // A value with a closing marker and no opening one: the first closing
@@ -80,5 +80,5 @@ CString CXmlDoc::ConvertClosingMarker(const CString& value) const {
     AppendEncoded(out, text.substr(0, close), m_bUtf8Input);
     out.append(kCloseTag);
     AppendEncoded(out, text.substr(close + kCloseMarker.size()), m_bUtf8Input);
-    return CString(out);
+    return CString(std::move(out));
 }

@@ -5,6 +5,7 @@
 #include "convert/xmldoc.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -93,16 +94,24 @@ void AppendEncoded(std::string& out, std::string_view text, BOOL utf8Input) {
         out.append(text);
         return;
     }
-    out.reserve(out.size() + text.size() + text.size() / 4);
+    std::size_t length = 0;
+    for (const char ch : text) length += kTable[static_cast<unsigned char>(ch)].length;
+    // Each replacement is copied whole, a fixed number of bytes, and the end
+    // moves on by its length; the room past the end takes the spare bytes.
+    const std::size_t start = out.size();
+    out.resize(start + length + sizeof(Replacement::bytes));
+    char* end = out.data() + start;
     for (const char ch : text) {
         const Replacement& r = kTable[static_cast<unsigned char>(ch)];
-        out.append(r.bytes, r.length);
+        std::memcpy(end, r.bytes, sizeof r.bytes);
+        end += r.length;
     }
+    out.resize(start + length);
 }
 
 CString CXmlDoc::EncodeValue(CString text) const {
     if (m_bUtf8Input) return text;
     std::string out;
     AppendEncoded(out, text.View(), m_bUtf8Input);
-    return CString(out);
+    return CString(std::move(out));
 }

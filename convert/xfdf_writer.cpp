@@ -33,8 +33,8 @@ void CXmlDoc::WriteXfdf(CArchive& ar) {
     ar.WriteString(kHeaderStart);
     ar.WriteString(kXfdfNamespace);
     ar.WriteString(kHeaderEnd);
-    for (const CString& record : m_lstRecords) {
-        ParseRecord(record);
+    for (CString record : m_lstRecords) {
+        ParseRecord(std::move(record));
         if (!m_bSkipRecord) WriteRecord(ar);
     }
     CloseOpenValue(ar);

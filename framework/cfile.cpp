@@ -35,6 +35,13 @@ os::Share ShareOf(unsigned flags) {
     }
 }
 
+// A zero byte would end the path early for the system, which would then
+// act on another file, so such a path is refused like any path that cannot
+// be qualified.
+bool HoldsZeroByte(const CString& path) {
+    return path.View().find('\0') != std::string_view::npos;
+}
+
 }  // namespace
 
 CFile::~CFile() {
@@ -47,7 +54,8 @@ bool CFile::IsOpen() const {
 
 CString CFile::FullPath(const CString& path) {
     std::string full;
-    if (path.IsEmpty() || !os::FullPath(path.Str(), full) || full.size() >= kMaxPath)
+    if (path.IsEmpty() || HoldsZeroByte(path) || !os::FullPath(path.Str(), full) ||
+        full.size() >= kMaxPath)
         throw CFileException(CFileException::badPath, 0, path);
     return CString(full);
 }
@@ -135,7 +143,8 @@ std::uint64_t CFile::GetLength() const {
 
 void CFile::Remove(const CString& path) {
     os::FileStatus status;
-    if (path.IsEmpty()) throw CFileException(CFileException::badPath, 0, path);
+    if (path.IsEmpty() || HoldsZeroByte(path))
+        throw CFileException(CFileException::badPath, 0, path);
     if (!os::Remove(path.Str(), status)) throw ExceptionFor(status, path);
 }
 

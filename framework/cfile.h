@@ -53,7 +53,8 @@ public:
     // The path as qualified by Open.
     const CString& GetFilePath() const { return m_strFileName; }
 
-    // Deletes the file. Throws CFileException when it cannot.
+    // Deletes the file. Throws CFileException when it cannot, and for a
+    // path that is empty or holds a zero byte (badPath).
     static void Remove(const CString& path);
 
     // Puts the file source in target's place, replacing target when it
@@ -62,7 +63,8 @@ public:
 
     // The fully qualified form of path (a relative path is resolved against
     // the current directory). Throws CFileException(badPath) when the path
-    // cannot be qualified or its qualified form has 260 characters or more.
+    // cannot be qualified (it is empty or holds a zero byte) or its
+    // qualified form has 260 characters or more.
     static CString FullPath(const CString& path);
 
     static constexpr int kMaxPath = 260;

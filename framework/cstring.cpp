@@ -29,6 +29,11 @@ CString::CString(std::string_view bytes) {
     m_str.assign(bytes);
 }
 
+CString::CString(std::string&& bytes) {
+    CheckGrowth(0, bytes.size());
+    m_str = std::move(bytes);
+}
+
 CString::CString(char ch) : m_str(1, ch) {}
 
 char CString::GetAt(int index) const {

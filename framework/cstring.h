@@ -15,6 +15,7 @@ public:
     CString(const char* text);              // up to the first zero byte; null gives empty
     CString(const char* bytes, int count);  // exactly count bytes
     CString(std::string_view bytes);
+    explicit CString(std::string&& bytes);  // takes the bytes over
     CString(char ch);
 
     int GetLength() const { return static_cast<int>(m_str.size()); }

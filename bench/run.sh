@@ -1,0 +1,144 @@
+#!/bin/bash
+# Benchmark of the conversion: pdfform-convert against `iconv -f CP852 -t
+# UTF-8` on the same generated data file, in the same run.
+#
+# Usage: bash bench/run.sh
+# Settings (environment):
+#   RUNS=5          runs of each program per file; medians are printed
+#   SIZE_MB=100     size of the large data file (MB = 1,000,000 bytes)
+#   SMALL_MB=10     size of the small one, for the per-byte cost
+#   BENCH_DIR=...   where the data files and outputs go; by default a folder
+#                   in /dev/shm, so that the figures are the conversion's and
+#                   not the disk's (both programs write to the same place)
+#   BUILD_DIR=build-bench   the optimised build used
+#   CHECK=1         exit with status 1 when a target is missed
+#
+# Printed: throughput in MB/s of both programs, the time ratio
+# pdfform-convert / iconv, peak memory (maximum resident set) as a multiple
+# of the data file's size, and the cost per byte at SMALL_MB and SIZE_MB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top="$(pwd)"
+
+RUNS="${RUNS:-5}"
+SIZE_MB="${SIZE_MB:-100}"
+SMALL_MB="${SMALL_MB:-10}"
+BUILD_DIR="${BUILD_DIR:-build-bench}"
+CHECK="${CHECK:-0}"
+if [ -z "${BENCH_DIR:-}" ]; then
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then BENCH_DIR=/dev/shm/pdfform-bench; else BENCH_DIR="$top/$BUILD_DIR/data"; fi
+fi
+
+bash scripts/install-deps.sh core harden
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DPDFFORM_BUILD_TESTS=OFF \
+  -DPDFFORM_BUILD_GUI=OFF -DPDFFORM_BUILD_VIEW=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target pdfform-convert pdfform-bench-gen >/dev/null
+convert="$top/$BUILD_DIR/cli/pdfform-convert"
+gen="$top/$BUILD_DIR/bench/pdfform-bench-gen"
+
+mkdir -p "$BENCH_DIR"
+trap 'rm -f "$BENCH_DIR"/*.out "$BENCH_DIR"/*.rss' EXIT
+
+# The data files, made once per size and kept for later runs.
+datafile() {  # encoding size_mb -> path
+  local path="$BENCH_DIR/data-$1-$2MB.txt"
+  if [ ! -s "$path" ]; then
+    if [ "$1" = utf8 ]; then "$gen" --utf8 "$2" "$path"; else "$gen" "$2" "$path"; fi
+  fi
+  echo "$path"
+}
+
+now_ns() { date +%s%N; }
+
+# Runs a command once; appends "seconds peak_kb" to the file $1.
+measure() {
+  local log="$1"; shift
+  local start end
+  start=$(now_ns)
+  /usr/bin/time -f '%M' -o "$BENCH_DIR/last.rss" "$@"
+  end=$(now_ns)
+  echo "$(( end - start )) $(tail -n 1 "$BENCH_DIR/last.rss")" >>"$log"
+}
+
+median() {  # column of a log -> median
+  cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+run_pdfform() {  # tag file
+  measure "$BENCH_DIR/$1-pdfform.log" "$convert" "$2" -o "$BENCH_DIR/pdfform.out"
+  rm -f "$BENCH_DIR/pdfform.out"
+}
+
+run_iconv() {  # tag file from_encoding
+  measure "$BENCH_DIR/$1-iconv.log" sh -c 'exec iconv -f "$1" -t UTF-8 "$2" >"$3"' \
+    sh "$3" "$2" "$BENCH_DIR/iconv.out"
+  rm -f "$BENCH_DIR/iconv.out"
+}
+
+big=$(datafile cp852 "$SIZE_MB")
+small=$(datafile cp852 "$SMALL_MB")
+big_utf8=$(datafile utf8 "$SIZE_MB")
+for tag in big small utf8; do rm -f "$BENCH_DIR/$tag-pdfform.log" "$BENCH_DIR/$tag-iconv.log"; done
+cat "$big" "$small" "$big_utf8" >/dev/null  # into the page cache
+
+# Every round runs each measurement once, the order turning from round to
+# round, so that a busy moment of the machine does not fall on one side only.
+step() {
+  case "$1" in
+    0) run_pdfform big "$big" ;;
+    1) run_iconv big "$big" CP852 ;;
+    2) run_pdfform small "$small" ;;
+    3) run_iconv small "$small" CP852 ;;
+    4) run_pdfform utf8 "$big_utf8" ;;
+    5) run_iconv utf8 "$big_utf8" UTF-8 ;;
+  esac
+}
+for ((round = 0; round < RUNS; round++)); do
+  for ((i = 0; i < 6; i++)); do step $(((i + round) % 6)); done
+done
+
+report() {
+  local bytes_big bytes_small bytes_utf8
+  bytes_big=$(stat -c %s "$big")
+  bytes_small=$(stat -c %s "$small")
+  bytes_utf8=$(stat -c %s "$big_utf8")
+  awk -v runs="$RUNS" -v dir="$BENCH_DIR" \
+      -v bb="$bytes_big" -v bs="$bytes_small" -v bu="$bytes_utf8" \
+      -v tp="$(median "$BENCH_DIR/big-pdfform.log" 1)" -v ti="$(median "$BENCH_DIR/big-iconv.log" 1)" \
+      -v rp="$(median "$BENCH_DIR/big-pdfform.log" 2)" -v ri="$(median "$BENCH_DIR/big-iconv.log" 2)" \
+      -v sp="$(median "$BENCH_DIR/small-pdfform.log" 1)" -v si="$(median "$BENCH_DIR/small-iconv.log" 1)" \
+      -v up="$(median "$BENCH_DIR/utf8-pdfform.log" 1)" -v ui="$(median "$BENCH_DIR/utf8-iconv.log" 1)" \
+      -v urp="$(median "$BENCH_DIR/utf8-pdfform.log" 2)" '
+    function mbps(bytes, ns) { return bytes / 1e6 / (ns / 1e9) }
+    function verdict(ok) { return ok ? "met" : "MISSED" }
+    BEGIN {
+      ratio = tp / ti
+      mem = rp * 1024 / bb
+      nsb_small = sp / bs; nsb_big = tp / bb
+      growth = (nsb_big / nsb_small - 1) * 100
+      printf "Data files in %s; medians of %d runs.\n\n", dir, runs
+      printf "code page 852, %.1f MB:\n", bb / 1e6
+      printf "  pdfform-convert   %7.1f MB/s   (%.3f s)\n", mbps(bb, tp), tp / 1e9
+      printf "  iconv             %7.1f MB/s   (%.3f s)\n", mbps(bb, ti), ti / 1e9
+      printf "  time ratio pdfform-convert / iconv:  %.2f   (target <= 1.00: %s)\n", ratio, verdict(ratio <= 1.0)
+      printf "  peak memory pdfform-convert:  %.2f x the data file (%.0f MB)   (target <= 2.00: %s)\n", mem, rp / 1024, verdict(mem <= 2.0)
+      printf "  peak memory iconv:            %.2f x the data file\n", ri * 1024 / bb
+      printf "per-byte cost of pdfform-convert:\n"
+      printf "  %.1f MB: %.2f ns/byte   %.1f MB: %.2f ns/byte   growth %+.1f%%   (target < 20%%: %s)\n", \
+        bs / 1e6, nsb_small, bb / 1e6, nsb_big, growth, verdict(growth < 20)
+      printf "  (iconv: %.2f ns/byte at %.1f MB)\n", si / bs, bs / 1e6
+      printf "UTF-8 data file, %.1f MB:\n", bu / 1e6
+      printf "  pdfform-convert   %7.1f MB/s   peak memory %.2f x\n", mbps(bu, up), urp * 1024 / bu
+      printf "  iconv -f UTF-8    %7.1f MB/s\n", mbps(bu, ui)
+      missed = !(ratio <= 1.0) + !(mem <= 2.0) + !(growth < 20)
+      exit missed > 0
+    }'
+}
+
+if report; then
+  echo "All targets met."
+else
+  echo "Some targets missed."
+  [ "$CHECK" = 1 ] && exit 1
+fi
+exit 0

@@ -1,0 +1,176 @@
+// Fuzz target: the viewer launch on arbitrary registry values and paths,
+// through the shell's recording fake platform. The registry readers (the
+// PDF class, its display name, its open command), the Acrobat test and the
+// "%1" substitution into the command buffer run on whatever the input puts
+// in the registry; the XFDF file's path is arbitrary bytes too.
+//
+// Input: one byte of switches, then the class name, the display name, the
+// open command and the XFDF path, separated by 0x01 bytes.
+
+#include "framework/hooks.h"
+#include "fuzz/require.h"
+#include "shell/pdfform_dlg.h"
+#include "shell/viewer_command.h"
+#include "tests/shell/fake_platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char kOpenCommandSuffix[] = "\\shell\\open\\command";
+
+struct Input {
+    unsigned switches = 0;
+    std::string className, displayName, command, xfdfPath;
+};
+
+Input Parse(const std::uint8_t* data, std::size_t size) {
+    Input in;
+    if (size == 0) return in;
+    in.switches = data[0];
+    std::string* fields[] = {&in.className, &in.displayName, &in.command, &in.xfdfPath};
+    std::size_t field = 0;
+    for (std::size_t i = 1; i < size; ++i) {
+        if (data[i] == 0x01 && field + 1 < std::size(fields))
+            ++field;
+        else
+            *fields[field] += static_cast<char>(data[i]);
+    }
+    return in;
+}
+
+// The registry of the input: each switch bit that is clear leaves out a key
+// or its default value.
+void FillRegistry(FakePlatform& fake, const Input& in) {
+    const auto on = [&](unsigned bit) { return (in.switches & (1u << bit)) == 0; };
+    // The keys are named as a C string names them: up to a zero byte.
+    const std::string className(in.className.c_str());
+    if (on(0)) fake.registry[".pdf"] = on(1) ? std::optional(in.className) : std::nullopt;
+    if (on(2)) fake.registry[className] = on(3) ? std::optional(in.displayName) : std::nullopt;
+    if (on(4))
+        fake.registry[className + kOpenCommandSuffix] =
+            on(5) ? std::optional(in.command) : std::nullopt;
+    fake.shellOpenResult = on(6) ? 2 : 42;
+}
+
+// A folder of this process for the XFDF file that ShowForm saves, removed
+// when the process ends.
+class WorkFolder {
+public:
+    WorkFolder() {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = (base / "pdfform-fuzz-XXXXXX").string();
+        Require(::mkdtemp(pattern.data()) != nullptr, "a work folder can be made");
+        m_path = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::string& WorkPath() {
+    static const WorkFolder folder;
+    return folder.path();
+}
+
+void CheckReaders(FakePlatform& fake, const Input& in) {
+    CPdfFormDlg dlg(fake);
+    const BOOL acrobat = dlg.IsAcrobatPdfHandler();
+    Require(!acrobat || std::string_view(in.displayName).find("Adobe Acrobat") != std::string::npos,
+            "only a display name with \"Adobe Acrobat\" is Acrobat");
+    Require(fake.openKeys == 0, "every key the Acrobat test opens is closed");
+
+    std::array<char, kCommandBufferSize + 1> buffer;
+    buffer.fill('#');
+    dlg.GetPdfOpenCommand(buffer.data());
+    const auto end = std::find(buffer.begin(), buffer.begin() + kRegValueLimit, '\0');
+    Require(end != buffer.begin() + kRegValueLimit, "the open command is a text of the limit");
+    Require(buffer[kCommandBufferSize] == '#', "the open command stays in its buffer");
+    Require(std::string_view(buffer.data()).empty() ||
+                std::string_view(buffer.data()) == std::string_view(in.command.c_str()),
+            "the open command is the registry's, or empty");
+    Require(fake.openKeys == 0, "every key the command reader opens is closed");
+}
+
+void CheckLaunch(FakePlatform& fake, const Input& in) {
+    CPdfFormDlg dlg(fake);
+    dlg.m_doc.m_strXfdfPath = CString(WorkPath() + "/form.XFDF");
+    dlg.m_strXfdfFile = CString(in.xfdfPath);
+    try {
+        dlg.ShowForm();
+    } catch (const std::filesystem::filesystem_error&) {
+        return;  // the fake's own limit: it looks the file up, and a name can be too long
+    }
+    Require(fake.openKeys == 0, "every key the launch opens is closed");
+    Require(fake.launches.size() <= 1, "at most one command is started");
+    if (fake.launches.empty()) return;
+    const os::CommandLaunch& launch = fake.launches.front();
+    Require(static_cast<std::size_t>(launch.commandLine.GetLength()) < kCommandBufferSize,
+            "the command line fits the command buffer");
+    if (launch.commandLine.IsEmpty()) return;
+    // The command buffer holds a C string: a zero byte of the path ends it.
+    const CString line = SubstituteFile(launch.templ, CString(in.xfdfPath));
+    Require(launch.commandLine == CString(line.GetString()),
+            "the command line is the template with the file for each %1");
+}
+
+void CheckSubstitution(const Input& in) {
+    const CString templ(in.command), file(in.xfdfPath);
+    const CString line = SubstituteFile(templ, file);
+    std::size_t count = 0;
+    for (auto at = in.command.find("%1"); at != std::string::npos;
+         at = in.command.find("%1", at + 2))
+        ++count;
+    Require(line.View().size() == in.command.size() + count * in.xfdfPath.size() - count * 2,
+            "every %1 of the template, and only those, gives way to the file");
+}
+
+void CheckTermination(const Input& in) {
+    // A value as the registry may store it: cut or not, terminated or not.
+    std::vector<char> buffer(kRegValueLimit + 1, '#');
+    const std::size_t stored = std::min<std::size_t>(in.displayName.size(), kRegValueLimit);
+    std::memcpy(buffer.data(), in.displayName.data(), stored);
+    const bool ok = TerminateRegValue(buffer.data(), kRegValueLimit, stored);
+    const std::size_t length = std::strlen(buffer.data());
+    Require(length < kRegValueLimit && buffer[kRegValueLimit] == '#',
+            "a terminated value stays in its buffer");
+    Require(ok || length == 0, "a refused value leaves an empty text");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SetFailureReporter([](const CString&) {});
+    const Input in = Parse(data, size);
+    {
+        FakePlatform fake;
+        FillRegistry(fake, in);
+        CheckReaders(fake, in);
+    }
+    {
+        FakePlatform fake;
+        FillRegistry(fake, in);
+        CheckLaunch(fake, in);
+    }
+    CheckSubstitution(in);
+    CheckTermination(in);
+    return 0;
+}
