@@ -6,6 +6,7 @@
 #include "framework/exceptions.h"
 #include "framework/hooks.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -15,15 +16,20 @@ class CStdoutFile : public CFile {
 public:
     CStdoutFile() { m_strFileName = "standard output"; }
     void Write(const void* buffer, unsigned count) override {
-        if (std::fwrite(buffer, 1, count, stdout) != count)
-            throw CFileException(CFileException::hardIO, 0, m_strFileName);
+        if (std::fwrite(buffer, 1, count, stdout) != count) ThrowLastError();
     }
     void Flush() override {
-        if (std::fflush(stdout) != 0)
-            throw CFileException(CFileException::hardIO, 0, m_strFileName);
+        if (std::fflush(stdout) != 0) ThrowLastError();
     }
     void Close() override { Flush(); }
     void Abort() override {}
+
+private:
+    [[noreturn]] void ThrowLastError() const {
+        const int error = errno;
+        const int cause = error == ENOSPC ? CFileException::diskFull : CFileException::hardIO;
+        throw CFileException(cause, error, m_strFileName);
+    }
 };
 
 bool g_failed = false;

@@ -4,6 +4,8 @@
 
 #include "convert/xmldoc.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char kRichTextMarker[] = "$RichText$";
@@ -29,12 +31,14 @@ void CXmlDoc::ParseRecord(CString record) {
             m_strFieldValue = record.Left(length - 1);
         } else {
             m_bValueMiddle = TRUE;
-            m_strFieldValue = record;
+            m_strFieldValue = std::move(record);
         }
     } else {
         ParseFieldStart(record);
         TakeRichTextPrefix();
     }
+    // A long record need not stay while its value is encoded.
+    { const CString released = std::move(record); }
     if (!ConvertSpans()) m_strFieldValue = EncodeValue(std::move(m_strFieldValue));
 }
 

@@ -14,7 +14,8 @@ int CauseOf(os::FileError error) {
         case os::FileError::badPath: return CFileException::badPath;
         case os::FileError::tooManyOpen: return CFileException::tooManyOpenFiles;
         case os::FileError::accessDenied: return CFileException::accessDenied;
-        case os::FileError::isDirectory: return CFileException::accessDenied;
+        case os::FileError::isDirectory:
+        case os::FileError::notAFile: return CFileException::notAFile;
         case os::FileError::sharingViolation: return CFileException::sharingViolation;
         case os::FileError::diskFull: return CFileException::diskFull;
         case os::FileError::hardIO: return CFileException::hardIO;

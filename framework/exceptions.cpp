@@ -16,6 +16,7 @@ CString CFileException::DescribeCause(int cause) {
         case lockViolation: return "part of the file is locked by another program";
         case diskFull: return "the disk is full";
         case endOfFile: return "the file ended unexpectedly";
+        case notAFile: return "it is a folder or a device, not a file";
         default: return "an unexpected file error occurred";
     }
 }

@@ -39,6 +39,7 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        notAFile,  // a folder, device or pipe where a file was expected
     };
 
     CFileException(int cause = none, long osError = 0, CString fileName = CString())

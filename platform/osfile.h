@@ -21,6 +21,7 @@ enum class FileError {
     diskFull,
     hardIO,
     isDirectory,
+    notAFile,  // a device, a pipe or a socket: nothing a document is read from
 };
 
 struct FileStatus {
@@ -37,7 +38,8 @@ enum class Share {
 using FileHandle = std::intptr_t;
 constexpr FileHandle kNoFile = -1;
 
-// Opens an existing file for reading. Fails for a directory.
+// Opens an existing file for reading. Fails for a directory and for
+// anything else that is not a plain file, without waiting on it.
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status);
 // Creates a file for writing, or empties it when it exists.
 FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status);

@@ -26,6 +26,8 @@ FileError ErrorOf(int err) {
         case EPERM:
         case EROFS: return FileError::accessDenied;
         case EISDIR: return FileError::isDirectory;
+        case ENODEV:
+        case ENXIO: return FileError::notAFile;
         case EMFILE:
         case ENFILE: return FileError::tooManyOpen;
         case ENOSPC:
@@ -87,11 +89,15 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK keeps a pipe without a writer from holding the open up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return FailOpen(status, errno);
     struct stat info = {};
     if (::fstat(fd, &info) != 0) return FailOpen(status, errno, fd);
     if (S_ISDIR(info.st_mode)) return FailOpen(status, EISDIR, fd);
+    if (!S_ISREG(info.st_mode)) return FailOpen(status, ENODEV, fd);
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return FailOpen(status, errno, fd);
     if (KeepsWritersAway(share) && (!NoOtherWriter(fd) || !Lock(fd, F_RDLCK)))
         return FailOpen(status, EAGAIN, fd);
     return fd;
@@ -201,7 +207,7 @@ bool FullPath(const std::string& path, std::string& full) {
         full.append(part);
     }
     if (full.empty())
-        full = "/";
+        full.assign(1, '/');
     else if (joined.back() == '/')
         full += "/";
     return true;

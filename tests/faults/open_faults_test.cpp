@@ -47,6 +47,18 @@ TEST(OpenFaultsTest, DataFileTheUserMayNotRead) {
     EXPECT_EQ(ReadFile(data), kData);
 }
 
+// A pipe or a device in place of the data file: refused at once, without
+// waiting for a writer that never comes.
+TEST(OpenFaultsTest, DataFileThatIsNotAFile) {
+    TempDir dir;
+    const std::string pipe = dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& data : {pipe, std::string("/dev/null")}) {
+        EXPECT_EQ(OpenAndDescribe(data),
+                  FailureMessage(false, data, CFileException::notAFile) + "\nnot opened, records 0");
+    }
+}
+
 // Whether this file system can tell that a file is open for writing: a
 // read lease is refused exactly then.
 bool LeasesWork(const std::string& path) {

@@ -82,7 +82,7 @@ TEST(SaveFaultsTest, StandardOutputOnAFullDevice) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string errors = ReadFile(dir / "stderr");
     EXPECT_EQ(errors.rfind("pdfform-convert: ", 0), 0u) << errors;
-    EXPECT_NE(errors.find("standard output"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\"standard output\": the disk is full."), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ void FakePlatform::EndWaitCursor() {
 }
 
 long FakePlatform::ShellOpen(const CString& file, int showCommand) {
-    const bool exists = std::filesystem::exists(file.Str());
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file.Str(), error);
     Record("ShellOpen " + file.Str() + " " + std::to_string(showCommand) +
            (exists ? " (file there)" : " (no file)"));
     return shellOpenResult;
