@@ -128,8 +128,11 @@ std::vector<std::string> SplitCommand(std::string_view command) {
 }
 
 std::vector<std::string> OpenCommandArguments(std::string_view templ, std::string_view file) {
+    // A relative name beginning with "-" would read as an option of the
+    // program; "./" in front names the same file.
+    const std::string named = file.starts_with('-') ? "./" + std::string(file) : std::string(file);
     std::vector<std::string> args = SplitCommand(templ);
-    for (std::string& arg : args) ReplaceAll(arg, "%1", file);
+    for (std::string& arg : args) ReplaceAll(arg, "%1", named);
     return args;
 }
 

@@ -51,7 +51,9 @@ std::vector<std::string> SplitCommand(std::string_view command);
 // the template split into arguments, then every "%1" inside each argument
 // replaced by file (left to right, without overlap; the inserted text is
 // not searched again). file is always inside one argument, whatever bytes
-// it holds. An empty or blank template gives no arguments.
+// it holds, and a file beginning with "-" is given as "./" and the file, so
+// that it cannot read as an option. An empty or blank template gives no
+// arguments.
 std::vector<std::string> OpenCommandArguments(std::string_view templ, std::string_view file);
 
 }  // namespace desktop
