@@ -110,18 +110,33 @@ unsigned CFile::Read(void* buffer, unsigned count) {
 
 void CFile::Write(const void* buffer, unsigned count) {
     if (!IsOpen()) ThrowLast(CFileException::invalidFile, 0);
+    m_pending.append(static_cast<const char*>(buffer), count);
+    if (m_pending.size() >= kWriteGathering) WriteOut();
+}
+
+void CFile::WriteOut() {
+    if (m_pending.empty()) return;
     os::FileStatus status;
-    if (!os::Write(m_handle, buffer, count, status)) throw ExceptionFor(status, m_strFileName);
+    const bool written = os::Write(m_handle, m_pending.data(), m_pending.size(), status);
+    m_pending.clear();  // what failed to go out is not written again
+    if (!written) throw ExceptionFor(status, m_strFileName);
 }
 
 void CFile::Flush() {
     if (!IsOpen()) return;
+    WriteOut();
     os::FileStatus status;
     if (!os::Commit(m_handle, status)) throw ExceptionFor(status, m_strFileName);
 }
 
 void CFile::Close() {
     if (!IsOpen()) return;
+    try {
+        WriteOut();
+    } catch (const CFileException&) {
+        Abort();
+        throw;
+    }
     os::FileStatus status;
     const bool closed = os::Close(m_handle, status);
     m_handle = os::kNoFile;
@@ -129,6 +144,7 @@ void CFile::Close() {
 }
 
 void CFile::Abort() {
+    m_pending.clear();
     if (!IsOpen()) return;
     os::FileStatus ignored;
     os::Close(m_handle, ignored);

@@ -39,7 +39,9 @@ public:
     // Reads up to count bytes; returns how many were read, 0 at the end.
     // Throws CFileException on a read error.
     virtual unsigned Read(void* buffer, unsigned count);
-    // Writes all count bytes or throws CFileException.
+    // Writes all count bytes or throws CFileException. The bytes are
+    // gathered and go to the system in pieces of up to 64 KB: at the latest
+    // by Flush or Close; Abort drops what has not gone out.
     virtual void Write(const void* buffer, unsigned count);
     // Makes what was written durable on the disk. Throws CFileException.
     virtual void Flush();
@@ -74,7 +76,11 @@ protected:
 
 private:
     [[noreturn]] void ThrowLast(int cause, long osError) const;
+    void WriteOut();
+
+    static constexpr std::size_t kWriteGathering = 64 * 1024;
     std::intptr_t m_handle = -1;
+    std::string m_pending;  // written, not yet handed to the system
 };
 
 // A file in memory: reads come from the given bytes, writes go to Data().
