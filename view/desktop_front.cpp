@@ -2,6 +2,7 @@
 
 #include "view/view_error.h"
 
+#include "platform/gtk/glib_ptr.h"
 #include "platform/gtk/message_box.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -14,23 +15,14 @@ namespace pdfform {
 
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-struct GFreeDeleter {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
 struct KeyFileFree {
     void operator()(GKeyFile* file) const { g_key_file_free(file); }
 };
 
 template <typename T>
-using GPtr = std::unique_ptr<T, GObjectUnref>;
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-using TextPtr = std::unique_ptr<char, GFreeDeleter>;
+using GPtr = gtkui::GObjectPtr<T>;
+using ErrorPtr = gtkui::GErrorPtr;
+using TextPtr = gtkui::GCharPtr;
 
 GPtr<GAppLaunchContext> LaunchContext(bool hasDisplay) {
     if (hasDisplay) {

@@ -4,6 +4,9 @@
 #include "view/form_prepare.h"
 #include "view/view_error.h"
 
+#include "framework/cfile.h"
+#include "platform/gtk/glib_ptr.h"
+
 #include <poppler.h>
 
 #include <algorithm>
@@ -15,22 +18,13 @@
 #include <map>
 #include <memory>
 #include <tuple>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pdfform {
 
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GFreeDeleter {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-struct GErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
+using gtkui::GObjectUnref;
+
 struct GBytesUnref {
     void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
 };
@@ -41,39 +35,47 @@ struct MappingFree {
 using DocumentPtr = std::unique_ptr<PopplerDocument, GObjectUnref>;
 using PagePtr = std::unique_ptr<PopplerPage, GObjectUnref>;
 using FieldPtr = std::unique_ptr<PopplerFormField, GObjectUnref>;
-using TextPtr = std::unique_ptr<char, GFreeDeleter>;
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using TextPtr = gtkui::GCharPtr;
+using ErrorPtr = gtkui::GErrorPtr;
 using BytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
 using MappingPtr = std::unique_ptr<GList, MappingFree>;
 
-std::string Message(const ErrorPtr& error) { return error ? error->message : "unknown error"; }
+std::string Message(const ErrorPtr& error) {
+    return error ? error->message : "unknown error";
+}
 
-// A file that is removed when it goes out of scope, unless kept.
+// A new empty file in the folder of target, under a name of its own; it is
+// removed when it goes out of scope, unless kept.
 class TempFile {
 public:
-    // Creates a new empty file whose name starts with prefix.
-    explicit TempFile(const std::string& prefix) : path_(prefix + "XXXXXX") {
-        const int fd = ::mkstemp(path_.data());
-        if (fd < 0) {
-            error_ = errno;
-            path_.clear();
-        } else {
-            ::close(fd);
+    explicit TempFile(const std::string& target) {
+        CFile file;
+        CFileException error;
+        if (!file.CreateBeside(CString(target), &error)) {
+            problem_ = CFileException::DescribeCause(error.m_cause).Str();
+            return;
         }
+        path_ = file.GetFilePath().Str();
+        file.Abort();  // the file is written by name, by poppler
     }
     ~TempFile() {
-        if (!path_.empty()) std::remove(path_.c_str());
+        if (path_.empty()) return;
+        try {
+            CFile::Remove(CString(path_));
+        } catch (const CFileException&) {
+        }
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
     const std::string& path() const { return path_; }
-    int error() const { return error_; }
+    // What went wrong when path() is empty.
+    const std::string& problem() const { return problem_; }
     void Keep() { path_.clear(); }
 
 private:
     std::string path_;
-    int error_ = 0;
+    std::string problem_;
 };
 
 std::string FileUri(const std::string& path) {
@@ -112,7 +114,8 @@ public:
     std::string Save(const std::string& path) const {
         const std::string uri = FileUri(path);
         GError* error = nullptr;
-        const bool saved = !uri.empty() && poppler_document_save(document_.get(), uri.c_str(), &error);
+        const bool saved =
+            !uri.empty() && poppler_document_save(document_.get(), uri.c_str(), &error);
         ErrorPtr owned(error);
         return saved ? std::string() : Message(owned);
     }
@@ -142,14 +145,6 @@ private:
     DocumentPtr document_;
     std::map<std::tuple<std::string, int, int>, FieldPtr> widgets_;
 };
-
-// A new file gets the mode the user's umask gives, as a file made by any
-// other program would (not the 0600 of a temporary file).
-void GiveUsualMode(const std::string& path) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(path.c_str(), 0666 & ~mask);
-}
 
 void SelectOptions(PopplerFormField* field, const std::vector<int>& indices) {
     const int count = poppler_form_field_choice_get_n_items(field);
@@ -193,8 +188,7 @@ void Redraw(PopplerFormField* field) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -205,9 +199,7 @@ void Carry(const PopplerForm& form, const FieldAction& action) {
     if (!field) return;
     const PopplerFormFieldType type = poppler_form_field_get_field_type(field);
     switch (action.op) {
-        case FieldAction::Op::setText:
-            SetText(field, action.text);
-            break;
+        case FieldAction::Op::setText: SetText(field, action.text); break;
         case FieldAction::Op::turnOn:
         case FieldAction::Op::turnOff:
             if (type == POPPLER_FORM_FIELD_BUTTON)
@@ -216,9 +208,7 @@ void Carry(const PopplerForm& form, const FieldAction& action) {
         case FieldAction::Op::selectOptions:
             if (type == POPPLER_FORM_FIELD_CHOICE) SelectOptions(field, action.indices);
             break;
-        case FieldAction::Op::redraw:
-            Redraw(field);
-            break;
+        case FieldAction::Op::redraw: Redraw(field); break;
     }
 }
 
@@ -228,8 +218,8 @@ std::string FillProbeField(std::string_view pdf, const std::string& path, const 
     PopplerForm form(pdf, path);
     if (PopplerFormField* probe = form.AnyWidget(kFontProbeField)) SetText(probe, text);
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    TempFile temp((folder / "pdfform-probe-").string());
-    std::string problem = temp.path().empty() ? std::strerror(temp.error()) : form.Save(temp.path());
+    TempFile temp((folder / "pdfform-probe").string());
+    std::string problem = temp.path().empty() ? temp.problem() : form.Save(temp.path());
     std::string bytes;
     if (problem.empty() && ReadFileBytes(temp.path(), bytes) != 0) problem = std::strerror(errno);
     if (!problem.empty()) throw ViewError(ViewErrorKind::outputFailed, temp.path(), problem);
@@ -240,14 +230,16 @@ void FillAndSave(std::string_view pdf, const std::string& path, const FillPlan& 
                  const std::string& outPath) {
     PopplerForm form(pdf, path);
     for (const FieldAction& action : plan.actions) Carry(form, action);
-    TempFile temp(outPath + ".");
-    if (temp.path().empty())
-        throw ViewError(ViewErrorKind::outputFailed, outPath, std::strerror(temp.error()));
-    std::string problem = form.Save(temp.path());
-    if (problem.empty()) GiveUsualMode(temp.path());
-    if (problem.empty() && std::rename(temp.path().c_str(), outPath.c_str()) != 0)
-        problem = std::strerror(errno);
+    TempFile temp(outPath);
+    if (temp.path().empty()) throw ViewError(ViewErrorKind::outputFailed, outPath, temp.problem());
+    const std::string problem = form.Save(temp.path());
     if (!problem.empty()) throw ViewError(ViewErrorKind::outputFailed, outPath, problem);
+    try {
+        CFile::Replace(CString(temp.path()), CString(outPath));
+    } catch (const CFileException& e) {
+        throw ViewError(ViewErrorKind::outputFailed, outPath,
+                        CFileException::DescribeCause(e.m_cause).Str());
+    }
     temp.Keep();
 }
 

@@ -1,11 +1,12 @@
 // Helpers shared by the conversion tests: reading a data file from memory,
-// writing the XFDF document to memory, and the fixed pieces of the output.
+// writing the XFDF document to memory; the fixed pieces of the output.
 #pragma once
 
 #include "convert/xmldoc.h"
 #include "framework/carchive.h"
 #include "framework/cfile.h"
 #include "framework/cstring.h"
+#include "tests/support/xfdf_pieces.h"
 
 #include <string>
 #include <vector>
@@ -45,27 +46,6 @@ inline std::string Store(CXmlDoc& doc) {
 
 inline void AddRecords(CXmlDoc& doc, const std::vector<std::string>& records) {
     for (const auto& r : records) doc.m_lstRecords.AddTail(Text(r));
-}
-
-// The fixed pieces of the XFDF file.
-inline const std::string kHeader =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
-    "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\">\r\n"
-    "\t<fields>\r\n";
-inline const std::string kRichStart =
-    "<value-richtext\r\n><body xmlns=\"http://www.w3.org/1999/xhtml\" "
-    "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
-    "xfa:APIVersion=\"Acrobat:6.0.2\" xfa:spec=\"2.0.2\" style=\"";
-inline const std::string kRichStartEnd = "\"\r\n><p\r\n>";
-inline const std::string kPlainStart = "\t\t\t<value>";
-inline const std::string kPlainEnd = "</value>\r\n\t\t</field>\r\n";
-inline const std::string kRichEnd = "</p\r\n></body\r\n></value-richtext>\r\n\t\t</field>\r\n";
-
-inline std::string FieldStart(const std::string& name) {
-    return "\t\t<field name=\"" + name + "\">\r\n";
-}
-inline std::string Footer(const std::string& pdf) {
-    return "\t</fields>\r\n<f href=\"" + pdf + "\"/>\r\n</xfdf>";
 }
 
 }  // namespace testsupport

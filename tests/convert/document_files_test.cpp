@@ -79,7 +79,7 @@ bool LeasesWork(const std::string& path) {
 TEST(OpenDataFileTest, DataFileOpenForWritingElsewhere) {
     TempDir dir;
     const std::string data = dir / "busy.txt";
-    WriteWholeFile(data, "\"x y\"\r\n\"A\" \"1\"\r\n");
+    WriteFile(data, "\"x y\"\r\n\"A\" \"1\"\r\n");
     if (!LeasesWork(data)) GTEST_SKIP() << "the file system cannot tell a file open for writing";
     std::ofstream writer(data, std::ios::binary | std::ios::app);
     ASSERT_TRUE(writer.is_open());
@@ -94,7 +94,7 @@ TEST(OpenDataFileTest, DataFileOpenForWritingElsewhere) {
 TEST(OpenDataFileTest, ZeroLengthDataFileIsNotRead) {
     TempDir dir;
     const std::string data = dir / "empty.txt";
-    WriteWholeFile(data, "");
+    WriteFile(data, "");
     MessageLog log;
     CXmlDoc doc;
     doc.SetPathName(Path(data), FALSE);
@@ -107,7 +107,7 @@ TEST(OpenDataFileTest, ZeroLengthDataFileIsNotRead) {
 TEST(OpenDataFileTest, OpenReadsTheFileAndClearsTheModifiedMark) {
     TempDir dir;
     const std::string data = dir / "form.txt";
-    WriteWholeFile(data, "\"x y\"\r\n\"A\" \"1\"\r\n");
+    WriteFile(data, "\"x y\"\r\n\"A\" \"1\"\r\n");
     MessageLog log;
     CXmlDoc doc;
     doc.SetPathName(Path(data), FALSE);
@@ -136,29 +136,29 @@ TEST_F(SaveXfdfTest, WritesTheDocumentAtThePath) {
     const std::string out = dir / "out.xfdf";
     Save(out);
     EXPECT_TRUE(log.messages().empty());
-    EXPECT_EQ(ReadWholeFile(out), ExpectedForFilledDocument());
+    EXPECT_EQ(ReadFile(out), ExpectedForFilledDocument());
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.xfdf"});
 }
 
 TEST_F(SaveXfdfTest, ReplacesAnExistingFile) {
     const std::string out = dir / "out.xfdf";
-    WriteWholeFile(out, std::string(50000, 'o'));
+    WriteFile(out, std::string(50000, 'o'));
     Save(out);
     EXPECT_TRUE(log.messages().empty());
-    EXPECT_EQ(ReadWholeFile(out), ExpectedForFilledDocument());
+    EXPECT_EQ(ReadFile(out), ExpectedForFilledDocument());
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.xfdf"});
 }
 
 TEST_F(SaveXfdfTest, SavesAZeroLengthDataFileAsAnEmptyForm) {
     const std::string data = dir / "empty.txt";
     const std::string out = dir / "out.xfdf";
-    WriteWholeFile(data, "");
+    WriteFile(data, "");
     CXmlDoc doc;
     doc.SetPathName(Path(data), FALSE);
     doc.OpenDataFile();
     doc.SetPathName(Path(out), FALSE);
     EXPECT_EQ(doc.SaveXfdf(), TRUE);
-    EXPECT_EQ(ReadWholeFile(out), kHeader + Footer(""));
+    EXPECT_EQ(ReadFile(out), kHeader + Footer(""));
     EXPECT_EQ(doc.IsModified(), FALSE);
 }
 
@@ -212,7 +212,7 @@ TEST_F(SaveXfdfTest, WriteThatFailsPartWayLeavesNoTruncatedFile) {
     ASSERT_LT(size, 20480u);
     for (rlim_t limit : {rlim_t{8192}, rlim_t{16384}}) {
         const std::string out = dir / "out.xfdf";
-        WriteWholeFile(out, "old");
+        WriteFile(out, "old");
         const size_t before = log.messages().size();
         {
             FileSizeLimit guard(limit);
@@ -230,7 +230,7 @@ TEST_F(SaveXfdfTest, WriteThatFailsPartWayLeavesNoTruncatedFile) {
 // cannot be written whole.
 TEST_F(SaveXfdfTest, FailedSaveKeepsTheOldFile) {
     const std::string out = dir / "out.xfdf";
-    WriteWholeFile(out, "old");
+    WriteFile(out, "old");
     CXmlDoc doc;
     FillDocument(doc);
     {
@@ -239,7 +239,7 @@ TEST_F(SaveXfdfTest, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(doc.OnSaveDocument(Path(out)), FALSE);
     }
     ExpectOneMessageNaming(log, out);
-    EXPECT_EQ(ReadWholeFile(out), "old");
+    EXPECT_EQ(ReadFile(out), "old");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.xfdf"});
 }
 
@@ -287,7 +287,7 @@ TEST(SetPathNameTest, QualifiesARelativePathAgainstTheCurrentDirectory) {
     MessageLog log;
     FillDocument(doc);
     EXPECT_EQ(doc.SaveXfdf(), TRUE);
-    EXPECT_EQ(ReadWholeFile(base + "/out.xfdf"), ExpectedForFilledDocument());
+    EXPECT_EQ(ReadFile(base + "/out.xfdf"), ExpectedForFilledDocument());
     EXPECT_TRUE(log.messages().empty());
 }
 

@@ -32,7 +32,7 @@ class DocumentTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(DocumentTest, SavesTheExpectedBytes) {
     const std::string data = (kData / (GetParam() + ".txt")).string();
-    const std::string expected = ReadWholeFile((kData / (GetParam() + ".xfdf")).string());
+    const std::string expected = ReadFile((kData / (GetParam() + ".xfdf")).string());
     ASSERT_FALSE(expected.empty());
     TempDir dir;
     const std::string out = dir / "out.xfdf";
@@ -44,7 +44,7 @@ TEST_P(DocumentTest, SavesTheExpectedBytes) {
     doc.SetPathName(CString(out.c_str()), FALSE);
     EXPECT_EQ(doc.SaveXfdf(), TRUE);
 
-    EXPECT_EQ(ReadWholeFile(out), expected);
+    EXPECT_EQ(ReadFile(out), expected);
     EXPECT_TRUE(log.messages().empty()) << log.messages().front();
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.xfdf"});
 }

@@ -5,13 +5,15 @@
 #include "fault_support.h"
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
-#include "xfdf_pieces.h"
+#include "tests/support/xfdf_pieces.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace faults {
+
+using namespace testsupport;  // the pieces of the expected XFDF
 namespace {
 
 using namespace std::string_literals;

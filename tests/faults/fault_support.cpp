@@ -20,44 +20,6 @@
 
 namespace faults {
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pdfform-faults-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-}
-
-std::vector<std::string> TempDir::NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + path);
-}
-
-MessageLog::MessageLog() {
-    SetFailureReporter([this](const CString& message) { m_messages.emplace_back(message.View()); });
-}
-
-MessageLog::~MessageLog() {
-    SetFailureReporter([](const CString& message) { std::cerr << message.View() << '\n'; });
-}
-
 std::string FailureMessage(bool saving, const std::string& path, int cause) {
     return std::string(saving ? "Cannot save the file \"" : "Cannot open the file \"") + path +
            "\": " + CFileException::DescribeCause(cause).Str() + ".";

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "framework/cstring.h"
+#include "tests/support/message_log.h"
+#include "tests/support/test_files.h"
 
 #include <sys/types.h>
 
@@ -15,40 +17,10 @@
 namespace faults {
 
 namespace fs = std::filesystem;
-
-// A new empty folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    // The names in the folder, sorted.
-    std::vector<std::string> Names() const { return NamesIn(m_path); }
-    static std::vector<std::string> NamesIn(const fs::path& folder);
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
-
-// Collects the framework's failure messages while it lives.
-class MessageLog {
-public:
-    MessageLog();
-    ~MessageLog();
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-    const std::vector<std::string>& messages() const { return m_messages; }
-
-private:
-    std::vector<std::string> m_messages;
-};
+using testsupport::MessageLog;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 // The framework's message for a failure to open (saving false) or to save
 // the file at path, for the given CFileException cause.

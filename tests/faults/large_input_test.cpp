@@ -1,7 +1,7 @@
 // Data files far larger than any form: one record of 100 MB, and a million
 // records. Both must convert completely, every byte in its place.
 #include "fault_support.h"
-#include "xfdf_pieces.h"
+#include "tests/support/xfdf_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <string>
 
 namespace faults {
+
+using namespace testsupport;  // the pieces of the expected XFDF
 namespace {
 
 // Compares two large byte strings; on a difference it tells where, rather

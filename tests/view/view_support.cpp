@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -16,32 +17,10 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace viewtest {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pdfform-view-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 int Run(const std::string& command, std::string* output) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
@@ -49,7 +28,8 @@ int Run(const std::string& command, std::string* output) {
     std::string text;
     std::array<char, 4096> buffer{};
     std::size_t count = 0;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) text.append(buffer.data(), count);
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        text.append(buffer.data(), count);
     const int status = ::pclose(pipe.release());
     if (output) *output = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -61,7 +41,9 @@ std::string Quoted(const std::string& text) {
     return out + "'";
 }
 
-std::string Fixture(const std::string& name) { return std::string(PDFFORM_TEST_DATA) + "/" + name; }
+std::string Fixture(const std::string& name) {
+    return std::string(PDFFORM_TEST_DATA) + "/" + name;
+}
 
 std::string XfdfOf(const std::vector<std::pair<std::string, std::string>>& fields,
                    const std::string& href) {
@@ -71,12 +53,15 @@ std::string XfdfOf(const std::vector<std::pair<std::string, std::string>>& field
     const std::string rich = "+rich";
     for (const auto& [name, value] : fields) {
         const bool isRich = name.size() > rich.size() && name.ends_with(rich);
-        out += "\t\t<field name=\"" + (isRich ? name.substr(0, name.size() - rich.size()) : name) + "\">\r\n";
+        out += "\t\t<field name=\"" + (isRich ? name.substr(0, name.size() - rich.size()) : name) +
+               "\">\r\n";
         if (isRich) {
-            out += "<value-richtext\r\n><body xmlns=\"http://www.w3.org/1999/xhtml\" "
-                   "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" xfa:APIVersion=\"Acrobat:6.0.2\" "
-                   "xfa:spec=\"2.0.2\" style=\"font-size:10pt\"\r\n><p\r\n>" +
-                   value + "</p\r\n></body\r\n></value-richtext>\r\n\t\t</field>\r\n";
+            out +=
+                "<value-richtext\r\n><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+                "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+                "xfa:APIVersion=\"Acrobat:6.0.2\" "
+                "xfa:spec=\"2.0.2\" style=\"font-size:10pt\"\r\n><p\r\n>" +
+                value + "</p\r\n></body\r\n></value-richtext>\r\n\t\t</field>\r\n";
         } else {
             out += "\t\t\t<value>" + value + "</value>\r\n\t\t</field>\r\n";
         }
@@ -115,8 +100,7 @@ void ReadField(PopplerFormField* field, FieldState& state) {
             if (poppler_form_field_choice_is_editable(field))
                 state.text = Take(poppler_form_field_choice_get_text(field));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -124,8 +108,10 @@ void ReadField(PopplerFormField* field, FieldState& state) {
 
 std::map<std::string, FieldState> ReadFields(const std::string& pdfPath) {
     std::map<std::string, FieldState> fields;
-    std::unique_ptr<char, Free> uri(g_filename_to_uri(fs::absolute(pdfPath).c_str(), nullptr, nullptr));
-    std::unique_ptr<PopplerDocument, Unref> document(poppler_document_new_from_file(uri.get(), nullptr, nullptr));
+    std::unique_ptr<char, Free> uri(
+        g_filename_to_uri(fs::absolute(pdfPath).c_str(), nullptr, nullptr));
+    std::unique_ptr<PopplerDocument, Unref> document(
+        poppler_document_new_from_file(uri.get(), nullptr, nullptr));
     if (!document) return fields;
     for (int p = 0; p < poppler_document_get_n_pages(document.get()); ++p) {
         std::unique_ptr<PopplerPage, Unref> page(poppler_document_get_page(document.get(), p));
@@ -160,19 +146,24 @@ Box FieldBox(const std::string& pdfPath, const std::string& field) {
 int DarkPixels(const std::string& pdfPath, const Box& box, double inset) {
     TempDir dir;
     const std::string prefix = dir / "page";
-    if (Run("pdftoppm -r 72 -gray -singlefile -f 1 -l 1 " + Quoted(pdfPath) + " " + Quoted(prefix)) != 0)
+    if (Run("pdftoppm -r 72 -gray -singlefile -f 1 -l 1 " + Quoted(pdfPath) + " " +
+            Quoted(prefix)) != 0)
         return -1;
     std::istringstream image(ReadFile(prefix + ".pgm"));
     std::string magic;
     int width = 0, height = 0, maximum = 0;
     image >> magic >> width >> height >> maximum;
     image.get();
-    const std::string pixels((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+    const std::string pixels((std::istreambuf_iterator<char>(image)),
+                             std::istreambuf_iterator<char>());
     if (magic != "P5" || pixels.size() < static_cast<std::size_t>(width) * height) return -1;
     int dark = 0;
-    for (int y = static_cast<int>(box.y1 + inset); y < static_cast<int>(box.y2 - inset) && y < height; ++y) {
-        for (int x = static_cast<int>(box.x1 + inset); x < static_cast<int>(box.x2 - inset) && x < width; ++x) {
-            if (static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128) ++dark;
+    for (int y = static_cast<int>(box.y1 + inset);
+         y < static_cast<int>(box.y2 - inset) && y < height; ++y) {
+        for (int x = static_cast<int>(box.x1 + inset);
+             x < static_cast<int>(box.x2 - inset) && x < width; ++x) {
+            if (static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128)
+                ++dark;
         }
     }
     return dark;
@@ -220,8 +211,9 @@ void WriteNestedForm(const std::string& path) {
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     auto widget = [&](const char* name, const char* rect) {
         QPDFObjectHandle w = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-            std::string("<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /DA (/Helv 10 Tf 0 g) /T (") + name +
-            ") /Rect " + rect + " >>"));
+            std::string(
+                "<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /DA (/Helv 10 Tf 0 g) /T (") +
+            name + ") /Rect " + rect + " >>"));
         w.replaceKey("/P", page);
         return w;
     };
@@ -232,7 +224,8 @@ void WriteNestedForm(const std::string& path) {
     osoba.replaceKey("/Kids", QPDFObjectHandle::newArray({jmeno}));
     jmeno.replaceKey("/Parent", osoba);
     page.replaceKey("/Annots", QPDFObjectHandle::newArray({jmeno, mesto}));
-    QPDFObjectHandle form = QPDFObjectHandle::parse("<< /DA (/Helv 10 Tf 0 g) /NeedAppearances true >>");
+    QPDFObjectHandle form =
+        QPDFObjectHandle::parse("<< /DA (/Helv 10 Tf 0 g) /NeedAppearances true >>");
     form.replaceKey("/Fields", QPDFObjectHandle::newArray({osoba, mesto}));
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
     fonts.replaceKey("/Helv", helv);

@@ -3,29 +3,17 @@
 // pdftoppm.
 #pragma once
 
+#include "tests/support/test_files.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
 namespace viewtest {
 
-// A new empty folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 // Runs a shell command; returns its exit status, with its standard output
 // and standard error (together) in output.

@@ -1,10 +1,10 @@
-// The fixed pieces of the XFDF file, as the expected outputs of the fault
-// tests are put together from them.
+// The fixed pieces of an XFDF file, as expected outputs are put together
+// from them.
 #pragma once
 
 #include <string>
 
-namespace faults {
+namespace testsupport {
 
 inline const std::string kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
@@ -27,4 +27,4 @@ inline std::string Footer(const std::string& pdfPath) {
     return "\t</fields>\r\n<f href=\"" + pdfPath + "\"/>\r\n</xfdf>";
 }
 
-}  // namespace faults
+}  // namespace testsupport
