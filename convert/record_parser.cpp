@@ -4,56 +4,59 @@
 
 #include "convert/xmldoc.h"
 
-#include <utility>
+#include <string_view>
 
 namespace {
 
-constexpr char kRichTextMarker[] = "$RichText$";
+constexpr std::string_view kRichTextMarker = "$RichText$";
 constexpr int kRichTextMarkerLength = 10;
 
-bool EndsWithQuote(const CString& record) {
-    return record.GetAt(record.GetLength() - 1) == '"';
+bool EndsWithQuote(std::string_view record) {
+    return !record.empty() && record.back() == '"';
+}
+
+// CString::Find's answer for a view: the index, or -1.
+int FindIn(std::string_view text, char ch, int start) {
+    const auto pos = text.find(ch, static_cast<std::size_t>(start));
+    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
 }
 
 }  // namespace
 
-void CXmlDoc::ParseRecord(CString record) {
+void CXmlDoc::ParseRecord(std::string_view record) {
     m_bSkipRecord = FALSE;
-    const int length = record.GetLength();
-    if (length == 0 && !m_bInValue) {
+    if (record.empty() && !m_bInValue) {
         m_bSkipRecord = TRUE;
         return;
     }
     if (m_bInValue) {
-        if (length > 0 && EndsWithQuote(record)) {
+        if (EndsWithQuote(record)) {
             m_bValueEnds = TRUE;
             m_bInValue = FALSE;
-            m_strFieldValue = record.Left(length - 1);
+            record.remove_suffix(1);
         } else {
             m_bValueMiddle = TRUE;
-            m_strFieldValue = std::move(record);
         }
+        m_strFieldValue.Assign(record);
     } else {
         ParseFieldStart(record);
         TakeRichTextPrefix();
     }
-    // A long record need not stay while its value is encoded.
-    { const CString released = std::move(record); }
-    if (!ConvertSpans()) m_strFieldValue = EncodeValue(std::move(m_strFieldValue));
+    if (!ConvertSpans()) EncodeFieldValue();
 }
 
 // "name" separator "value" with the closing quote as the record's last
 // byte; without it the value goes on in the next records.
-void CXmlDoc::ParseFieldStart(const CString& record) {
-    const int length = record.GetLength();
-    const int q1 = record.Find('"');
-    const int q2 = record.Find('"', q1 + 1);
-    const int q3 = record.Find('"', q2 + 1);
-    m_strFieldName = q2 < 0 ? CString() : record.Mid(q1 + 1, q2 - q1 - 1);
+void CXmlDoc::ParseFieldStart(std::string_view record) {
+    const int length = static_cast<int>(record.size());
+    const int q1 = FindIn(record, '"', 0);
+    const int q2 = FindIn(record, '"', q1 + 1);
+    const int q3 = FindIn(record, '"', q2 + 1);
+    m_strFieldName.Assign(q2 < 0 ? std::string_view() : MidView(record, q1 + 1, q2 - q1 - 1));
     if (EndsWithQuote(record)) {
-        m_strFieldValue = record.Mid(q3 + 1, length - 1 - (q3 + 1));
+        m_strFieldValue.Assign(MidView(record, q3 + 1, length - 1 - (q3 + 1)));
     } else {
-        m_strFieldValue = record.Mid(q3 + 1);
+        m_strFieldValue.Assign(MidView(record, q3 + 1, length - (q3 + 1)));
         m_bInValue = TRUE;
     }
 }
@@ -65,9 +68,9 @@ void CXmlDoc::TakeRichTextPrefix() {
     const int marker = m_strFieldValue.Find(kRichTextMarker);
     if (marker < 0) return;
     m_bRichText = TRUE;
-    m_strFieldValue = m_strFieldValue.Mid(marker + kRichTextMarkerLength);
+    m_strFieldValue.Delete(0, marker + kRichTextMarkerLength);
     const int dollar = m_strFieldValue.Find('$');
     if (dollar < 0) return;
-    m_strRichStyle = m_strFieldValue.Left(dollar);
-    m_strFieldValue = m_strFieldValue.Mid(dollar + 1);
+    m_strRichStyle.Assign(MidView(m_strFieldValue.View(), 0, dollar));
+    m_strFieldValue.Delete(0, dollar + 1);
 }

@@ -22,24 +22,23 @@ constexpr auto npos = std::string_view::npos;
 }  // namespace
 
 BOOL CXmlDoc::ConvertSpans() {
-    if (m_strFieldValue.Contains(kOpenMarker)) {
-        m_strFieldValue = ConvertSpanRuns(m_strFieldValue);
-        return TRUE;
-    }
-    if (m_strFieldValue.Contains(kCloseMarker)) {
-        m_strFieldValue = ConvertClosingMarker(m_strFieldValue);
-        return TRUE;
-    }
-    return FALSE;
+    const std::string_view value = m_strFieldValue.View();
+    m_strScratch.clear();
+    if (value.find(kOpenMarker) != npos)
+        ConvertSpanRuns(value, m_strScratch);
+    else if (value.find(kCloseMarker) != npos)
+        ConvertClosingMarker(value, m_strScratch);
+    else
+        return FALSE;
+    m_strFieldValue.Swap(m_strScratch);
+    return TRUE;
 }
 
 // A value with at least one opening marker. A closing marker that ends
 // ahead of the first opening marker (not one that shares its "$") ends a run
 // that an earlier record opened; any other closing marker that no run takes
 // stays text.
-CString CXmlDoc::ConvertSpanRuns(const CString& value) const {
-    const std::string_view text = value.View();
-    std::string out;
+void CXmlDoc::ConvertSpanRuns(std::string_view text, std::string& out) const {
     std::size_t pos = 0;
     std::size_t open = text.find(kOpenMarker);
     const std::size_t close = text.find(kCloseMarker);
@@ -68,17 +67,13 @@ CString CXmlDoc::ConvertSpanRuns(const CString& value) const {
         open = text.find(kOpenMarker, pos);
     }
     AppendEncoded(out, text.substr(pos), m_bUtf8Input);
-    return CString(std::move(out));
 }
 
 // A value with a closing marker and no opening one: the first closing
 // marker becomes the closing tag; a further one stays text.
-CString CXmlDoc::ConvertClosingMarker(const CString& value) const {
-    const std::string_view text = value.View();
+void CXmlDoc::ConvertClosingMarker(std::string_view text, std::string& out) const {
     const std::size_t close = text.find(kCloseMarker);
-    std::string out;
     AppendEncoded(out, text.substr(0, close), m_bUtf8Input);
     out.append(kCloseTag);
     AppendEncoded(out, text.substr(close + kCloseMarker.size()), m_bUtf8Input);
-    return CString(std::move(out));
 }

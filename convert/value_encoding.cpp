@@ -21,9 +21,10 @@ constexpr char32_t ValueCharacter(unsigned char byte) {
     return Cp852ToUnicode(byte);
 }
 
-// What one byte becomes: at most six bytes.
-struct Replacement {
-    char bytes[6];
+// What one byte becomes: at most six bytes. Eight bytes in all, so that a
+// replacement is copied in one move.
+struct alignas(8) Replacement {
+    char bytes[7];
     unsigned char length;
 };
 
@@ -76,14 +77,18 @@ void AppendEncoded(std::string& out, std::string_view text, BOOL utf8Input) {
     }
     std::size_t length = 0;
     for (const char ch : text) length += kTable[static_cast<unsigned char>(ch)].length;
+    if (length == text.size()) {  // only bytes that stand for themselves
+        out.append(text);
+        return;
+    }
     // Each replacement is copied whole, a fixed number of bytes, and the end
     // moves on by its length; the room past the end takes the spare bytes.
     const std::size_t start = out.size();
-    out.resize(start + length + sizeof(Replacement::bytes));
+    out.resize(start + length + sizeof(Replacement));
     char* end = out.data() + start;
     for (const char ch : text) {
         const Replacement& r = kTable[static_cast<unsigned char>(ch)];
-        std::memcpy(end, r.bytes, sizeof r.bytes);
+        std::memcpy(end, &r, sizeof r);
         end += r.length;
     }
     out.resize(start + length);
@@ -94,4 +99,12 @@ CString CXmlDoc::EncodeValue(CString text) const {
     std::string out;
     AppendEncoded(out, text.View(), m_bUtf8Input);
     return CString(std::move(out));
+}
+
+// EncodeValue for m_strFieldValue in place.
+void CXmlDoc::EncodeFieldValue() {
+    if (m_bUtf8Input) return;
+    m_strScratch.clear();
+    AppendEncoded(m_strScratch, m_strFieldValue.View(), m_bUtf8Input);
+    m_strFieldValue.Swap(m_strScratch);
 }

@@ -33,8 +33,8 @@ void CXmlDoc::WriteXfdf(CArchive& ar) {
     ar.WriteString(kHeaderStart);
     ar.WriteString(kXfdfNamespace);
     ar.WriteString(kHeaderEnd);
-    for (CString record : m_lstRecords) {
-        ParseRecord(std::move(record));
+    for (const std::string_view record : m_lstRecords.Views()) {
+        ParseRecord(record);
         if (!m_bSkipRecord) WriteRecord(ar);
     }
     CloseOpenValue(ar);

@@ -16,6 +16,9 @@
 #include "framework/cstringlist.h"
 #include "framework/types.h"
 
+#include <string>
+#include <string_view>
+
 class CXmlDoc : public CDocument {
 public:
     CXmlDoc();
@@ -39,7 +42,8 @@ public:
     void WriteXfdf(CArchive& ar);
     // Classifies one record, takes its name and value, and leaves the value,
     // encoded and marked up, in m_strFieldValue.
-    void ParseRecord(CString record);
+    void ParseRecord(std::string_view record);
+    void ParseRecord(const CString& record) { ParseRecord(record.View()); }
     // The value text made fit for the XFDF file: XML escapes, "~" as CR LF
     // and code page 852 as UTF-8; unchanged when m_bUtf8Input is set.
     CString EncodeValue(CString text) const;
@@ -64,12 +68,17 @@ public:
 private:
     void ReadHeader(CArchive& ar);
     void ReadRecords(CArchive& ar);
-    void ParseFieldStart(const CString& record);
+    void ParseFieldStart(std::string_view record);
     void TakeRichTextPrefix();
+    void EncodeFieldValue();
     void WriteRecord(CArchive& ar);
     void WriteFieldHead(CArchive& ar);
     void WriteValueEnd(CArchive& ar);
     void CloseOpenValue(CArchive& ar);
-    CString ConvertSpanRuns(const CString& value) const;
-    CString ConvertClosingMarker(const CString& value) const;
+    void ConvertSpanRuns(std::string_view value, std::string& out) const;
+    void ConvertClosingMarker(std::string_view value, std::string& out) const;
+
+    // Where the encoded value is built before it takes the value's place;
+    // it keeps its memory from record to record.
+    std::string m_strScratch;
 };

@@ -41,14 +41,16 @@ char CString::GetAt(int index) const {
     return m_str[static_cast<std::size_t>(index)];
 }
 
+std::string_view MidView(std::string_view text, int first, int count) {
+    const std::size_t length = text.size();
+    const std::size_t from = first < 0 ? 0 : static_cast<std::size_t>(first);
+    if (from > length) return {};
+    const std::size_t take = count < 0 ? 0 : static_cast<std::size_t>(count);
+    return text.substr(from, std::min(take, length - from));
+}
+
 CString CString::Mid(int first, int count) const {
-    const int length = GetLength();
-    if (first < 0) first = 0;
-    if (count < 0) count = 0;
-    if (first > length) return CString();
-    count = std::min(count, length - first);
-    return CString(std::string_view(m_str).substr(static_cast<std::size_t>(first),
-                                                  static_cast<std::size_t>(count)));
+    return CString(MidView(m_str, first, count));
 }
 
 CString CString::Mid(int first) const {
@@ -97,6 +99,24 @@ int CString::Replace(std::string_view from, std::string_view to) {
     result.append(m_str, pos);
     m_str = std::move(result);
     return count;
+}
+
+CString& CString::Assign(std::string_view bytes) {
+    CheckGrowth(0, bytes.size());
+    m_str.assign(bytes);
+    return *this;
+}
+
+CString& CString::Delete(int index, int count) {
+    const std::string_view gone = MidView(m_str, index, count);
+    if (!gone.empty())
+        m_str.erase(static_cast<std::size_t>(gone.data() - m_str.data()), gone.size());
+    return *this;
+}
+
+void CString::Swap(std::string& bytes) {
+    CheckGrowth(0, bytes.size());
+    m_str.swap(bytes);
 }
 
 CString& CString::operator+=(char ch) {

@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+// The bytes that CString::Mid(first, count) gives for text, as a view into
+// text: a negative first or count counts as 0, the count is cut at the end,
+// and a first beyond the end gives "".
+std::string_view MidView(std::string_view text, int first, int count);
+
 class CString {
 public:
     CString() = default;
@@ -48,6 +53,14 @@ public:
     // Replaces every occurrence of from, found left to right without overlap,
     // by to; the inserted text is not searched again. Returns the count.
     int Replace(std::string_view from, std::string_view to);
+
+    // Replaces the content with bytes, keeping the memory already held.
+    CString& Assign(std::string_view bytes);
+    // Removes count bytes from index on (both clamped like Mid's).
+    CString& Delete(int index, int count);
+    // Takes bytes over as the content and hands the old content back in
+    // bytes. More than INT_MAX bytes throw CMemoryException, changing nothing.
+    void Swap(std::string& bytes);
 
     CString& operator+=(const CString& more) { return Append(more.m_str); }
     CString& operator+=(const char* more) { return Append(CString(more).m_str); }

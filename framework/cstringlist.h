@@ -1,29 +1,43 @@
 // CStringList: an ordered list of CString, appended to at the tail and
 // walked from head to tail.
 //
-// The items' bytes are kept one after another in blocks of 64 KB (a long
-// item gets a block of its own), so that a list of a million short records
-// costs little more than their bytes. A walk gives each item as a new
-// CString.
+// The items are kept one after another in large blocks, each as its length
+// and its bytes, so that a list of a million short records costs little
+// more than their bytes and takes few allocations. An item too long to
+// share a block gets a block of its own, and the list keeps its address in
+// the item's place. A walk gives each item as a new CString, or as a view
+// of its bytes with Views().
 #pragma once
 
 #include "framework/cstring.h"
-#include "framework/exceptions.h"
 
-#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <deque>
-#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class CStringList {
-    struct Item {
-        const char* bytes;
-        int length;
+    // A block of memory from the system, given back when the list lets go.
+    class Block {
+    public:
+        explicit Block(std::size_t size);
+        Block(Block&& other) noexcept;
+        Block& operator=(Block&& other) noexcept;
+        ~Block();
+
+        char* bytes = nullptr;
+        std::size_t size = 0;
+        std::size_t used = 0;
     };
-    using Items = std::deque<Item>;
+
+    using Blocks = std::vector<Block>;
+
+    // An item's head: its length, and a flag for bytes kept in a block of
+    // their own (the head is then followed by their address).
+    using Head = std::uint32_t;
+    static constexpr Head kOwnBlock = Head{1} << 31;
 
 public:
     // The block size is the number of nodes the list would allocate at a
@@ -36,64 +50,84 @@ public:
 
     void AddTail(const CString& item) { AddTail(item.View()); }
     // The same for bytes not yet in a CString. More bytes than a CString
-    // can hold throw CMemoryException, as a CString would.
-    void AddTail(std::string_view item) {
-        if (item.size() > static_cast<std::size_t>(INT_MAX)) throw CMemoryException();
-        char* bytes = Room(item.size());
-        if (!item.empty()) std::memcpy(bytes, item.data(), item.size());
-        m_items.push_back(Item{bytes, static_cast<int>(item.size())});
-    }
-    void RemoveAll() {
-        m_items.clear();
-        m_blocks.clear();
-        m_next = nullptr;
-        m_free = 0;
-    }
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    bool IsEmpty() const { return m_items.empty(); }
+    // can hold, or no memory left, throw CMemoryException.
+    void AddTail(std::string_view item);
+    void RemoveAll();
+    int GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
     int GetBlockSize() const { return m_blockSize; }
 
-    // The walk from head to tail; each step gives a copy of the item.
-    class const_iterator {
+    // The walk from head to tail. A view stays valid until RemoveAll.
+    template <typename Value>
+    class basic_iterator {
     public:
-        explicit const_iterator(Items::const_iterator at) : m_at(at) {}
-        CString operator*() const { return CString(m_at->bytes, m_at->length); }
-        const_iterator& operator++() {
-            ++m_at;
+        basic_iterator(const Blocks* blocks, std::size_t index)
+            : m_blocks(blocks), m_index(index), m_at(index < blocks->size() ? (*blocks)[index].bytes : nullptr) {}
+
+        Value operator*() const {
+            const std::string_view bytes = ItemAt(m_at);
+            if constexpr (std::is_same_v<Value, CString>)
+                return CString(bytes);
+            else
+                return bytes;
+        }
+        basic_iterator& operator++() {
+            m_at = NextItem(m_at);
+            const Block& block = (*m_blocks)[m_index];
+            if (m_at == block.bytes + block.used) *this = basic_iterator(m_blocks, m_index + 1);
             return *this;
         }
-        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+        bool operator==(const basic_iterator& other) const { return m_at == other.m_at; }
 
     private:
-        Items::const_iterator m_at;
+        const Blocks* m_blocks;
+        std::size_t m_index;
+        const char* m_at;  // the item's head; null at the end
     };
-    const_iterator begin() const { return const_iterator(m_items.begin()); }
-    const_iterator end() const { return const_iterator(m_items.end()); }
+    using const_iterator = basic_iterator<CString>;
+    const_iterator begin() const { return const_iterator(&m_blocks, 0); }
+    const_iterator end() const { return const_iterator(&m_blocks, m_blocks.size()); }
+
+    class ViewRange {
+    public:
+        using iterator = basic_iterator<std::string_view>;
+        explicit ViewRange(const Blocks& blocks) : m_blocks(blocks) {}
+        iterator begin() const { return iterator(&m_blocks, 0); }
+        iterator end() const { return iterator(&m_blocks, m_blocks.size()); }
+
+    private:
+        const Blocks& m_blocks;
+    };
+    ViewRange Views() const { return ViewRange(m_blocks); }
 
 private:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = std::size_t{2} << 20;
+    // Longer items get a block of their own.
+    static constexpr std::size_t kLongItem = kBlockSize / 4;
 
-    // Space for length bytes that stays where it is until RemoveAll.
-    char* Room(std::size_t length) {
-        if (length == 0) return m_next;
-        if (length > kBlockSize / 4) {
-            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(length));
-            return m_blocks.back().get();
-        }
-        if (length > m_free) {
-            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-            m_next = m_blocks.back().get();
-            m_free = kBlockSize;
-        }
-        char* room = m_next;
-        m_next += length;
-        m_free -= length;
-        return room;
+    static Head HeadAt(const char* at) {
+        Head head;
+        std::memcpy(&head, at, sizeof head);
+        return head;
+    }
+    static std::string_view ItemAt(const char* at) {
+        const Head head = HeadAt(at);
+        const std::size_t length = head & ~kOwnBlock;
+        if (!(head & kOwnBlock)) return {at + sizeof(Head), length};
+        const char* bytes;
+        std::memcpy(&bytes, at + sizeof(Head), sizeof bytes);
+        return {bytes, length};
+    }
+    static const char* NextItem(const char* at) {
+        const Head head = HeadAt(at);
+        return at + sizeof(Head) + ((head & kOwnBlock) ? sizeof(const char*) : head);
     }
 
+    // Room for size bytes at the end of the last block.
+    char* Room(std::size_t size);
+
     int m_blockSize;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    char* m_next = nullptr;  // the free space of the last shared block
-    std::size_t m_free = 0;
-    Items m_items;
+    int m_count = 0;
+    Blocks m_blocks;    // the items, in order
+    Blocks m_ownBlocks;  // the bytes of long items
 };

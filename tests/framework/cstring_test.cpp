@@ -126,6 +126,29 @@ TEST(CStringTest, ZeroByteIsOrdinaryContent) {
     EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());
 }
 
+TEST(CStringTest, DeleteClampsLikeMid) {
+    const MidCase cases[] = {
+        {"hello", 1, 3, "ho"},  {"hello", -2, 3, "lo"}, {"hello", 1, -1, "hello"},
+        {"hello", 3, 10, "hel"}, {"hello", 5, 1, "hello"}, {"hello", 9, 1, "hello"},
+        {"", 0, 3, ""},
+    };
+    for (const auto& c : cases) {
+        CString s(c.text);
+        EXPECT_EQ(Bytes(s.Delete(c.first, c.count)), c.expected)
+            << c.text << " Delete(" << c.first << ", " << c.count << ")";
+    }
+}
+
+TEST(CStringTest, SwapAndAssignExchangeWholeContent) {
+    CString s("ab");
+    std::string other("xyz\0", 4);
+    s.Swap(other);
+    EXPECT_EQ(Bytes(s), std::string("xyz\0", 4));
+    EXPECT_EQ(other, "ab");
+    s.Assign(std::string_view("\0q", 2));
+    EXPECT_EQ(Bytes(s), std::string("\0q", 2));
+}
+
 TEST(CStringTest, ReplaceDoesNotSearchInsertedText) {
     CString s("a~b~~");
     EXPECT_EQ(s.Replace("~", "\r\n"), 3);
