@@ -4,6 +4,8 @@
 #include "convert/xmldoc.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,31 @@ Pending BreakOf(char ch) {
     return ch == '\n' ? Pending::lf : ch == '\r' ? Pending::cr : Pending::none;
 }
 
+// The line breaks of a block of bytes, found ahead with memchr and kept
+// until the reading passes them, so that each byte is searched once.
+class BreakFinder {
+public:
+    BreakFinder(const char* bytes, const char* end)
+        : m_end(end), m_cr(Find(bytes, '\r')), m_lf(Find(bytes, '\n')) {}
+
+    // The first CR or LF at or after from, or the end of the block.
+    const char* Next(const char* from) {
+        if (m_cr < from) m_cr = Find(from, '\r');
+        if (m_lf < from) m_lf = Find(from, '\n');
+        return std::min(m_cr, m_lf);
+    }
+
+private:
+    const char* Find(const char* from, char ch) const {
+        const void* at = std::memchr(from, ch, static_cast<std::size_t>(m_end - from));
+        return at ? static_cast<const char*>(at) : m_end;
+    }
+
+    const char* m_end;
+    const char* m_cr;
+    const char* m_lf;
+};
+
 // Cuts the body into records, fed a block of bytes at a time. A CR LF or
 // LF CR pair ends a record; a lone CR or LF inside a record, or the first
 // of a run of one kind, reads as one space. A record that a line break
@@ -27,8 +54,21 @@ public:
     explicit RecordAssembly(CStringList& records) : m_records(records) {}
 
     void Feed(const char* bytes, const char* end) {
-        while (bytes < end)
-            bytes = m_pending == Pending::none ? TakeText(bytes, end) : TakeAfterBreak(bytes);
+        BreakFinder breaks(bytes, end);
+        while (bytes < end) {
+            if (m_pending != Pending::none) {
+                bytes = TakeAfterBreak(bytes);
+                continue;
+            }
+            const char* stop = breaks.Next(bytes);
+            if (m_record.empty() && end - stop >= 2 && IsPair(stop)) {
+                // A whole record in the block: straight into the list.
+                AddTrimmed(std::string_view(bytes, static_cast<std::size_t>(stop - bytes)));
+                bytes = stop + 2;
+                continue;
+            }
+            bytes = TakeText(bytes, stop, end);
+        }
     }
 
     // The end of the file: the record in progress as it stands, untrimmed;
@@ -36,10 +76,14 @@ public:
     void Finish() { m_records.AddTail(std::string_view(m_record)); }
 
 private:
+    static bool IsPair(const char* at) {
+        const Pending first = BreakOf(at[0]);
+        const Pending second = BreakOf(at[1]);
+        return first != Pending::none && second != Pending::none && second != first;
+    }
+
     // A run of bytes other than CR and LF, and the line break after it.
-    const char* TakeText(const char* bytes, const char* end) {
-        const char* stop =
-            std::find_if(bytes, end, [](char ch) { return BreakOf(ch) != Pending::none; });
+    const char* TakeText(const char* bytes, const char* stop, const char* end) {
         m_record.append(bytes, stop);
         if (stop == end) return end;
         m_pending = BreakOf(*stop);
@@ -60,11 +104,14 @@ private:
     }
 
     void EndRecord() {
-        const auto keep = m_record.find_last_not_of(' ');
-        m_record.erase(keep == std::string::npos ? 0 : keep + 1);
-        m_records.AddTail(std::string_view(m_record));
+        AddTrimmed(m_record);
         m_record.clear();
         m_pending = Pending::none;
+    }
+
+    void AddTrimmed(std::string_view record) {
+        const auto keep = record.find_last_not_of(' ');
+        m_records.AddTail(record.substr(0, keep == std::string_view::npos ? 0 : keep + 1));
     }
 
     CStringList& m_records;
@@ -101,8 +148,10 @@ void CXmlDoc::ReadHeader(CArchive& ar) {
 }
 
 void CXmlDoc::ReadRecords(CArchive& ar) {
+    constexpr unsigned kBlock = 64 * 1024;
     RecordAssembly assembly(m_lstRecords);
-    char block[CArchive::kBufferSize];
-    for (unsigned got; (got = ar.Read(block, sizeof block)) > 0;) assembly.Feed(block, block + got);
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+    for (unsigned got; (got = ar.Read(block.get(), kBlock)) > 0;)
+        assembly.Feed(block.get(), block.get() + got);
     assembly.Finish();
 }

@@ -29,36 +29,42 @@ void CXmlDoc::ParseRecord(std::string_view record) {
         m_bSkipRecord = TRUE;
         return;
     }
-    if (m_bInValue) {
-        if (EndsWithQuote(record)) {
-            m_bValueEnds = TRUE;
-            m_bInValue = FALSE;
-            record.remove_suffix(1);
-        } else {
-            m_bValueMiddle = TRUE;
-        }
-        m_strFieldValue.Assign(record);
-    } else {
-        ParseFieldStart(record);
-        TakeRichTextPrefix();
+    const bool fieldStart = !m_bInValue;
+    const std::string_view value = fieldStart ? ParseFieldStart(record) : ContinueValue(record);
+    // Every marker begins with "$": a value without one is only encoded.
+    if (value.find('$') == std::string_view::npos) {
+        SetEncodedValue(value);
+        return;
     }
-    if (!ConvertSpans()) EncodeFieldValue();
+    m_strFieldValue.Assign(value);
+    if (fieldStart) TakeRichTextPrefix();
+    if (!ConvertSpans()) SetEncodedValue(m_strFieldValue.View());
 }
 
 // "name" separator "value" with the closing quote as the record's last
-// byte; without it the value goes on in the next records.
-void CXmlDoc::ParseFieldStart(std::string_view record) {
+// byte; without it the value goes on in the next records. Gives the value.
+std::string_view CXmlDoc::ParseFieldStart(std::string_view record) {
     const int length = static_cast<int>(record.size());
     const int q1 = FindIn(record, '"', 0);
     const int q2 = FindIn(record, '"', q1 + 1);
     const int q3 = FindIn(record, '"', q2 + 1);
     m_strFieldName.Assign(q2 < 0 ? std::string_view() : MidView(record, q1 + 1, q2 - q1 - 1));
-    if (EndsWithQuote(record)) {
-        m_strFieldValue.Assign(MidView(record, q3 + 1, length - 1 - (q3 + 1)));
-    } else {
-        m_strFieldValue.Assign(MidView(record, q3 + 1, length - (q3 + 1)));
-        m_bInValue = TRUE;
+    if (EndsWithQuote(record)) return MidView(record, q3 + 1, length - 1 - (q3 + 1));
+    m_bInValue = TRUE;
+    return MidView(record, q3 + 1, length - (q3 + 1));
+}
+
+// A record of an open value: all of it, or up to the closing quote that
+// ends the value. Gives the value's part in the record.
+std::string_view CXmlDoc::ContinueValue(std::string_view record) {
+    if (!EndsWithQuote(record)) {
+        m_bValueMiddle = TRUE;
+        return record;
     }
+    m_bValueEnds = TRUE;
+    m_bInValue = FALSE;
+    record.remove_suffix(1);
+    return record;
 }
 
 // "$RichText$" style "$" text: whatever stands before the marker is dropped.

@@ -68,6 +68,28 @@ constexpr std::array<Replacement, 256> MakeTable() {
 
 constexpr std::array<Replacement, 256> kTable = MakeTable();
 
+// The longest replacement ("&quot;"), and the longest text that gets room
+// for the worst case without being measured first.
+constexpr std::size_t kLongestReplacement = 6;
+constexpr std::size_t kShortText = 4096;
+
+std::size_t EncodedLength(std::string_view text) {
+    std::size_t length = 0;
+    for (const char ch : text) length += kTable[static_cast<unsigned char>(ch)].length;
+    return length;
+}
+
+// Each replacement is copied whole, eight bytes, and the end moves on by its
+// length; the room past the end takes the spare bytes. Gives the new end.
+char* EncodeInto(char* end, std::string_view text) {
+    for (const char ch : text) {
+        const Replacement& r = kTable[static_cast<unsigned char>(ch)];
+        std::memcpy(end, &r, sizeof r);
+        end += r.length;
+    }
+    return end;
+}
+
 }  // namespace
 
 void AppendEncoded(std::string& out, std::string_view text, BOOL utf8Input) {
@@ -75,23 +97,14 @@ void AppendEncoded(std::string& out, std::string_view text, BOOL utf8Input) {
         out.append(text);
         return;
     }
-    std::size_t length = 0;
-    for (const char ch : text) length += kTable[static_cast<unsigned char>(ch)].length;
-    if (length == text.size()) {  // only bytes that stand for themselves
-        out.append(text);
-        return;
-    }
-    // Each replacement is copied whole, a fixed number of bytes, and the end
-    // moves on by its length; the room past the end takes the spare bytes.
+    // A short text gets room for the worst case at once; a long one is
+    // measured first, so that it takes no more memory than it needs.
+    const std::size_t room =
+        text.size() <= kShortText ? text.size() * kLongestReplacement : EncodedLength(text);
     const std::size_t start = out.size();
-    out.resize(start + length + sizeof(Replacement));
-    char* end = out.data() + start;
-    for (const char ch : text) {
-        const Replacement& r = kTable[static_cast<unsigned char>(ch)];
-        std::memcpy(end, &r, sizeof r);
-        end += r.length;
-    }
-    out.resize(start + length);
+    out.resize(start + room + sizeof(Replacement));
+    const char* end = EncodeInto(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 CString CXmlDoc::EncodeValue(CString text) const {
@@ -101,10 +114,14 @@ CString CXmlDoc::EncodeValue(CString text) const {
     return CString(std::move(out));
 }
 
-// EncodeValue for m_strFieldValue in place.
-void CXmlDoc::EncodeFieldValue() {
-    if (m_bUtf8Input) return;
+// m_strFieldValue becomes what EncodeValue gives for value (which may be
+// m_strFieldValue itself).
+void CXmlDoc::SetEncodedValue(std::string_view value) {
+    if (m_bUtf8Input) {
+        m_strFieldValue.Assign(value);
+        return;
+    }
     m_strScratch.clear();
-    AppendEncoded(m_strScratch, m_strFieldValue.View(), m_bUtf8Input);
+    AppendEncoded(m_strScratch, value, m_bUtf8Input);
     m_strFieldValue.Swap(m_strScratch);
 }

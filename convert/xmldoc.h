@@ -68,9 +68,10 @@ public:
 private:
     void ReadHeader(CArchive& ar);
     void ReadRecords(CArchive& ar);
-    void ParseFieldStart(std::string_view record);
+    std::string_view ParseFieldStart(std::string_view record);
+    std::string_view ContinueValue(std::string_view record);
     void TakeRichTextPrefix();
-    void EncodeFieldValue();
+    void SetEncodedValue(std::string_view value);
     void WriteRecord(CArchive& ar);
     void WriteFieldHead(CArchive& ar);
     void WriteValueEnd(CArchive& ar);

@@ -18,6 +18,13 @@ unsigned CArchive::Read(void* buffer, unsigned count) {
     auto* out = static_cast<char*>(buffer);
     unsigned done = 0;
     while (done < count) {
+        if (m_pos == m_end && count - done >= kBufferSize && !m_closed && m_mode == load) {
+            // Nothing buffered and a large request: straight from the file.
+            const unsigned got = m_file->Read(out + done, count - done);
+            if (got == 0) break;
+            done += got;
+            continue;
+        }
         if (m_pos == m_end && !FillBuffer()) break;
         const unsigned n = std::min(count - done, m_end - m_pos);
         std::memcpy(out + done, m_buffer.data() + m_pos, n);
@@ -46,8 +53,7 @@ BOOL CArchive::ReadString(CString& line) {
     return TRUE;
 }
 
-void CArchive::Write(const void* buffer, unsigned count) {
-    const auto* in = static_cast<const char*>(buffer);
+void CArchive::WriteInPieces(const char* in, unsigned count) {
     while (count > 0) {
         if (m_pos == kBufferSize) Flush();
         const unsigned n = std::min(count, kBufferSize - m_pos);
@@ -56,10 +62,6 @@ void CArchive::Write(const void* buffer, unsigned count) {
         in += n;
         count -= n;
     }
-}
-
-void CArchive::WriteString(const char* text) {
-    if (text) Write(text, static_cast<unsigned>(std::strlen(text)));
 }
 
 void CArchive::Flush() {

@@ -6,6 +6,7 @@
 #include "framework/cstring.h"
 #include "framework/types.h"
 
+#include <cstring>
 #include <vector>
 
 class CArchive {
@@ -41,10 +42,19 @@ public:
 
     // Store: writes the bytes of text up to, not including, its first zero
     // byte, and nothing more.
-    void WriteString(const char* text);
+    void WriteString(const char* text) {
+        if (text) Write(text, static_cast<unsigned>(std::strlen(text)));
+    }
     void WriteString(const CString& text) { WriteString(text.GetString()); }
     // Store: writes count bytes.
-    void Write(const void* buffer, unsigned count);
+    void Write(const void* buffer, unsigned count) {
+        if (count <= kBufferSize - m_pos) {  // the common case: it fits
+            std::memcpy(m_buffer.data() + m_pos, buffer, count);
+            m_pos += count;
+        } else {
+            WriteInPieces(static_cast<const char*>(buffer), count);
+        }
+    }
 
     // Store: writes out the buffer. Throws CFileException.
     void Flush();
@@ -55,6 +65,7 @@ public:
 
 private:
     bool FillBuffer();
+    void WriteInPieces(const char* bytes, unsigned count);
 
     CFile* m_file;
     Mode m_mode;

@@ -104,8 +104,8 @@ struct BodyCase {
     std::vector<std::string> records;
 };
 
-TEST(ReaderTest, RecordAssembly) {
-    const BodyCase cases[] = {
+const std::vector<BodyCase>& AssemblyCases() {
+    static const std::vector<BodyCase> cases = {
         {"", {""}},
         {"x", {"x"}},
         {"x  ", {"x  "}},
@@ -136,12 +136,33 @@ TEST(ReaderTest, RecordAssembly) {
         {"\x9f\xff\x80\r\n", {"\x9f\xff\x80", ""}},
         {"a\0b\r\n\0"s, {"a\0b"s, "\0"s}},
     };
+    return cases;
+}
+
+TEST(ReaderTest, RecordAssembly) {
     const std::string header = "A\r\nB\r\n";
-    for (const auto& c : cases) {
+    for (const auto& c : AssemblyCases()) {
         CXmlDoc doc;
         Load(doc, header + c.body);
         EXPECT_EQ(Records(doc), c.records) << "body: " << testing::PrintToString(c.body);
         EXPECT_EQ(Bytes(doc.m_strPdfPath), "B.PDF");
+    }
+}
+
+// The reader takes the body in blocks of 64 KB: every case again, placed so
+// that each of its bytes in turn lies on either side of a block's end.
+TEST(ReaderTest, RecordAssemblyAcrossBlockEnds) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (const auto& c : AssemblyCases()) {
+        for (std::size_t lead = kBlock - 12; lead <= kBlock + 2; ++lead) {
+            const std::string filler(lead - 2, 'f');
+            CXmlDoc doc;
+            Load(doc, "A\r\nB\r\n" + filler + "\r\n" + c.body);
+            std::vector<std::string> expected = {filler};
+            expected.insert(expected.end(), c.records.begin(), c.records.end());
+            ASSERT_EQ(Records(doc), expected)
+                << "body: " << testing::PrintToString(c.body) << " from " << lead;
+        }
     }
 }
 
