@@ -90,6 +90,16 @@ char* EncodeInto(char* end, std::string_view text) {
     return end;
 }
 
+// Encodes a short text into room that is kept from value to value: it grows
+// to the worst case and never shrinks, so that its bytes are not cleared
+// again for every value. Gives the encoded bytes.
+std::string_view EncodeInRoom(std::string& room, std::string_view text) {
+    const std::size_t need = text.size() * kLongestReplacement + sizeof(Replacement);
+    if (room.size() < need) room.resize(need);
+    const char* end = EncodeInto(room.data(), text);
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
+}
+
 }  // namespace
 
 void AppendEncoded(std::string& out, std::string_view text, BOOL utf8Input) {
@@ -119,6 +129,10 @@ CString CXmlDoc::EncodeValue(CString text) const {
 void CXmlDoc::SetEncodedValue(std::string_view value) {
     if (m_bUtf8Input) {
         m_strFieldValue.Assign(value);
+        return;
+    }
+    if (value.size() <= kShortText) {  // nearly every value
+        m_strFieldValue.Assign(EncodeInRoom(m_strEncodeRoom, value));
         return;
     }
     m_strScratch.clear();

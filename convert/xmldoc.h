@@ -79,7 +79,9 @@ private:
     void ConvertSpanRuns(std::string_view value, std::string& out) const;
     void ConvertClosingMarker(std::string_view value, std::string& out) const;
 
-    // Where the encoded value is built before it takes the value's place;
-    // it keeps its memory from record to record.
+    // Where a value is built before it takes m_strFieldValue's place, and
+    // where a short value is encoded; both keep their memory from record to
+    // record.
     std::string m_strScratch;
+    std::string m_strEncodeRoom;
 };
