@@ -170,12 +170,27 @@ bool Size(FileHandle file, std::uint64_t& size, FileStatus& status) {
     return true;
 }
 
+namespace {
+
+// A device, a pipe or a socket at path. Such a name is never deleted or
+// replaced by a file: run as root, "-o /dev/null" would otherwise take the
+// system's /dev/null away.
+bool IsSpecial(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
 bool Remove(const std::string& path, FileStatus& status) {
+    if (IsSpecial(path)) return Fail(status, ENODEV);
     if (::unlink(path.c_str()) == 0) return true;
     return Fail(status, errno);
 }
 
 bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
+    if (IsSpecial(target)) return Fail(status, ENODEV);
     if (::rename(source.c_str(), target.c_str()) == 0) return true;
     return Fail(status, errno);
 }

@@ -1,6 +1,7 @@
 // XFDF targets that cannot be written: a read-only file system, a full
-// disk, standard output on a full device. Each save fails with one message
-// naming the file and leaves no partial or temporary file behind.
+// disk, a pipe in the target's place, standard output on a full device.
+// Each save fails with one message naming the file and leaves no partial or
+// temporary file behind.
 #include "fault_support.h"
 #include "framework/exceptions.h"
 
@@ -66,6 +67,26 @@ TEST(SaveFaultsTest, TargetOnAFullDisk) {
     EXPECT_EQ(result.messages,
               std::vector<std::string>{FailureMessage(true, xfdf, CFileException::diskFull)});
     EXPECT_TRUE(TempDir::NamesIn(folder).empty());
+}
+
+// A pipe where the XFDF file should be stands for any device (such as
+// /dev/null): it is neither deleted nor replaced by a file.
+TEST(SaveFaultsTest, TargetThatIsAPipe) {
+    TempDir dir;
+    const std::string data = dir / "form.txt";
+    const std::string folder = dir / "out";
+    const std::string xfdf = folder + "/form.XFDF";
+    WriteFile(data, LargeDataFile());
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(xfdf.c_str(), 0600), 0);
+
+    const Conversion result = Convert(data, xfdf);
+
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(result.messages,
+              std::vector<std::string>{FailureMessage(true, xfdf, CFileException::notAFile)});
+    EXPECT_EQ(fs::symlink_status(xfdf).type(), fs::file_type::fifo);
+    EXPECT_EQ(TempDir::NamesIn(folder), std::vector<std::string>{"form.XFDF"});
 }
 
 // pdfform-convert -o - with standard output on /dev/full: exit status 1 and
