@@ -15,10 +15,12 @@ bool EndsWithQuote(std::string_view record) {
     return !record.empty() && record.back() == '"';
 }
 
-// CString::Find's answer for a view: the index, or -1.
+// CString::Find's answer for a view: the index, or -1. A plain loop: the
+// quotes of a record lie a few bytes apart, closer than a memchr call pays.
 int FindIn(std::string_view text, char ch, int start) {
-    const auto pos = text.find(ch, static_cast<std::size_t>(start));
-    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+    for (auto i = static_cast<std::size_t>(start); i < text.size(); ++i)
+        if (text[i] == ch) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace

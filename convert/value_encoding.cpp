@@ -81,12 +81,22 @@ std::size_t EncodedLength(std::string_view text) {
 
 // Each replacement is copied whole, eight bytes, and the end moves on by its
 // length; the room past the end takes the spare bytes. Gives the new end.
+char* EncodeByte(char* end, char ch) {
+    const Replacement& r = kTable[static_cast<unsigned char>(ch)];
+    std::memcpy(end, &r, sizeof r);
+    return end + r.length;
+}
+
 char* EncodeInto(char* end, std::string_view text) {
-    for (const char ch : text) {
-        const Replacement& r = kTable[static_cast<unsigned char>(ch)];
-        std::memcpy(end, &r, sizeof r);
-        end += r.length;
+    const char* in = text.data();
+    const char* const stop = in + text.size();
+    for (; stop - in >= 4; in += 4) {  // four at a time: less loop per byte
+        end = EncodeByte(end, in[0]);
+        end = EncodeByte(end, in[1]);
+        end = EncodeByte(end, in[2]);
+        end = EncodeByte(end, in[3]);
     }
+    for (; in < stop; ++in) end = EncodeByte(end, *in);
     return end;
 }
 

@@ -51,7 +51,15 @@ public:
     void AddTail(const CString& item) { AddTail(item.View()); }
     // The same for bytes not yet in a CString. More bytes than a CString
     // can hold, or no memory left, throw CMemoryException.
-    void AddTail(std::string_view item);
+    void AddTail(std::string_view item) {
+        if (item.size() > kLongItem) return AddLong(item);
+        CountOneMore();
+        const auto length = static_cast<Head>(item.size());
+        char* at = Room(sizeof(Head) + item.size());
+        std::memcpy(at, &length, sizeof length);
+        if (!item.empty()) std::memcpy(at + sizeof length, item.data(), item.size());
+        ++m_count;
+    }
     void RemoveAll();
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
@@ -124,7 +132,17 @@ private:
     }
 
     // Room for size bytes at the end of the last block.
-    char* Room(std::size_t size);
+    char* Room(std::size_t size) {
+        if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < size) AddBlock();
+        Block& block = m_blocks.back();
+        char* room = block.bytes + block.used;
+        block.used += size;
+        return room;
+    }
+    void AddBlock();
+    void AddLong(std::string_view item);
+    // Throws CMemoryException when the count is at its limit.
+    void CountOneMore() const;
 
     int m_blockSize;
     int m_count = 0;
