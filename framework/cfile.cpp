@@ -1,9 +1,11 @@
 #include "framework/cfile.h"
 
+#include "framework/write_behind.h"
 #include "platform/osfile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -44,6 +46,8 @@ bool HoldsZeroByte(const CString& path) {
 }
 
 }  // namespace
+
+CFile::CFile() = default;
 
 CFile::~CFile() {
     Abort();
@@ -111,10 +115,43 @@ unsigned CFile::Read(void* buffer, unsigned count) {
 void CFile::Write(const void* buffer, unsigned count) {
     if (!IsOpen()) ThrowLast(CFileException::invalidFile, 0);
     m_pending.append(static_cast<const char*>(buffer), count);
-    if (m_pending.size() >= kWriteGathering) WriteOut();
+    if (m_pending.size() >= kWriteGathering) SendPending();
 }
 
+// A full piece: to the thread that writes behind, started for the first one.
+void CFile::SendPending() {
+    if (!m_behind && !StartWriteBehind()) {
+        WriteOut();
+        return;
+    }
+    const os::FileStatus failure = m_behind->Send(m_pending);
+    if (failure.error == os::FileError::none) return;
+    m_pending.clear();
+    throw ExceptionFor(failure, m_strFileName);
+}
+
+bool CFile::StartWriteBehind() {
+    try {
+        m_behind = std::make_unique<WriteBehind>(m_handle);
+        return true;
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the piece is written here
+    }
+}
+
+// Waits for the pieces on their way; throws when one of them failed.
+void CFile::WaitForSent() {
+    if (!m_behind) return;
+    const os::FileStatus failure = m_behind->Wait();
+    m_behind.reset();
+    if (failure.error == os::FileError::none) return;
+    m_pending.clear();
+    throw ExceptionFor(failure, m_strFileName);
+}
+
+// Everything written so far, out to the system before this returns.
 void CFile::WriteOut() {
+    WaitForSent();
     if (m_pending.empty()) return;
     os::FileStatus status;
     const bool written = os::Write(m_handle, m_pending.data(), m_pending.size(), status);
@@ -144,6 +181,7 @@ void CFile::Close() {
 }
 
 void CFile::Abort() {
+    m_behind.reset();  // lets the piece on its way finish
     m_pending.clear();
     if (!IsOpen()) return;
     os::FileStatus ignored;

@@ -7,7 +7,10 @@
 #include "framework/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class WriteBehind;
 
 class CFile {
 public:
@@ -22,7 +25,7 @@ public:
         modeCreate = 0x1000,     // create, or empty an existing file
     };
 
-    CFile() = default;
+    CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
     virtual ~CFile();  // closes the file, reporting nothing
@@ -40,8 +43,11 @@ public:
     // Throws CFileException on a read error.
     virtual unsigned Read(void* buffer, unsigned count);
     // Writes all count bytes or throws CFileException. The bytes are
-    // gathered and go to the system in pieces of up to 64 KB: at the latest
-    // by Flush or Close; Abort drops what has not gone out.
+    // gathered into pieces of 1 MB; a full piece goes to the system on a
+    // thread of its own while the next one is gathered, and the rest goes
+    // out by Flush or Close. A piece that fails makes the next Write, Flush
+    // or Close throw, and nothing after it is written. Abort drops what has
+    // not gone out.
     virtual void Write(const void* buffer, unsigned count);
     // Makes what was written durable on the disk. Throws CFileException.
     virtual void Flush();
@@ -77,10 +83,14 @@ protected:
 private:
     [[noreturn]] void ThrowLast(int cause, long osError) const;
     void WriteOut();
+    void SendPending();
+    bool StartWriteBehind();
+    void WaitForSent();
 
-    static constexpr std::size_t kWriteGathering = 64 * 1024;
+    static constexpr std::size_t kWriteGathering = 1024 * 1024;
     std::intptr_t m_handle = -1;
     std::string m_pending;  // written, not yet handed to the system
+    std::unique_ptr<WriteBehind> m_behind;  // from the first full piece on
 };
 
 // A file in memory: reads come from the given bytes, writes go to Data().

@@ -16,10 +16,10 @@
 namespace faults {
 namespace {
 
-// A data file whose XFDF file is about 120 KB.
-std::string LargeDataFile() {
+// A data file whose XFDF file is about 60 bytes per field.
+std::string LargeDataFile(int fields = 2000) {
     std::string data = "\"x form\"\r\n";
-    for (int i = 0; i < 2000; ++i) data += "\"F" + std::to_string(i) + "\" \"Zadost o vydani\"\r\n";
+    for (int i = 0; i < fields; ++i) data += "\"F" + std::to_string(i) + "\" \"Zadost o vydani\"\r\n";
     return data;
 }
 
@@ -52,21 +52,30 @@ TEST(SaveFaultsTest, TargetOnAReadOnlyFileSystem) {
     ::chmod(folder.c_str(), 0755);
 }
 
+// The disk fills up in the first piece the file gathers (written by the
+// close), and in a later piece (written while the program goes on).
 TEST(SaveFaultsTest, TargetOnAFullDisk) {
-    TempDir dir;
-    const std::string data = dir / "form.txt";
-    const std::string folder = dir / "full";
-    const std::string xfdf = folder + "/form.XFDF";
-    WriteFile(data, LargeDataFile());
-    TmpfsMount mount(folder, "size=64k");
-    if (!mount.mounted()) GTEST_SKIP() << mount.problem();
+    const struct {
+        const char* tmpfsSize;
+        int fields;  // 120 KB or 3 MB of XFDF
+    } cases[] = {{"64k", 2000}, {"1m", 50000}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string data = dir / "form.txt";
+        const std::string folder = dir / "full";
+        const std::string xfdf = folder + "/form.XFDF";
+        WriteFile(data, LargeDataFile(c.fields));
+        TmpfsMount mount(folder, std::string("size=") + c.tmpfsSize);
+        if (!mount.mounted()) GTEST_SKIP() << mount.problem();
 
-    const Conversion result = Convert(data, xfdf);
+        const Conversion result = Convert(data, xfdf);
 
-    EXPECT_TRUE(result.opened);
-    EXPECT_EQ(result.messages,
-              std::vector<std::string>{FailureMessage(true, xfdf, CFileException::diskFull)});
-    EXPECT_TRUE(TempDir::NamesIn(folder).empty());
+        EXPECT_TRUE(result.opened);
+        EXPECT_EQ(result.messages,
+                  std::vector<std::string>{FailureMessage(true, xfdf, CFileException::diskFull)})
+            << c.fields << " fields";
+        EXPECT_TRUE(TempDir::NamesIn(folder).empty()) << c.fields << " fields";
+    }
 }
 
 // A pipe where the XFDF file should be stands for any device (such as

@@ -1,0 +1,95 @@
+// CFile writing to a real file: the bytes arrive whole and in order whether
+// the output is small (written by Close) or runs to many pieces (written on
+// a thread of their own while the next piece is gathered), and a file that
+// is abandoned gets nothing further.
+#include "framework/cfile.h"
+#include "framework/write_behind.h"
+#include "platform/osfile.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::TempDir;
+
+// Bytes that differ from place to place, so that a piece out of order or
+// written twice shows.
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 4093) % 256);
+    return bytes;
+}
+
+TEST(CFileWriteTest, EveryByteArrivesInOrder) {
+    const std::size_t sizes[] = {0, 1, 4096, (1 << 20) - 1, 1 << 20, (1 << 20) + 1, 7'654'321};
+    for (const std::size_t size : sizes) {
+        TempDir dir;
+        const std::string path = dir / "out";
+        const std::string bytes = Pattern(size);
+        CFile file;
+        ASSERT_TRUE(file.Open(CString(path), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+        // In pieces of uneven length, as an archive and its callers write.
+        for (std::size_t at = 0, step = 1; at < size; at += step, step = step % 5000 + 997)
+            file.Write(bytes.data() + at, static_cast<unsigned>(std::min(step, size - at)));
+        file.Close();
+        EXPECT_TRUE(ReadFile(path) == bytes) << size << " bytes";
+    }
+}
+
+TEST(CFileWriteTest, FlushWritesOutAndWritingGoesOn) {
+    TempDir dir;
+    const std::string path = dir / "out";
+    const std::string first = Pattern(3 << 20);
+    CFile file;
+    ASSERT_TRUE(file.Open(CString(path), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+    file.Write(first.data(), static_cast<unsigned>(first.size()));
+    file.Flush();
+    EXPECT_TRUE(ReadFile(path) == first);
+    file.Write("end", 3);
+    file.Close();
+    EXPECT_TRUE(ReadFile(path) == first + "end");
+}
+
+TEST(CFileWriteTest, AbortWritesNothingFurther) {
+    TempDir dir;
+    const std::string path = dir / "out";
+    const std::string bytes = Pattern((5 << 20) + 100'000);
+    CFile file;
+    ASSERT_TRUE(file.Open(CString(path), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+    for (std::size_t at = 0; at < bytes.size(); at += 4096)
+        file.Write(bytes.data() + at, static_cast<unsigned>(std::min<std::size_t>(4096, bytes.size() - at)));
+    file.Abort();
+    const std::string written = ReadFile(path);
+    EXPECT_LT(written.size(), bytes.size());  // what was still gathered is dropped
+    EXPECT_TRUE(written == bytes.substr(0, written.size()));
+    EXPECT_FALSE(file.IsOpen());
+}
+
+// A piece that fails on the writing thread is reported by the next call,
+// and no later piece is taken.
+TEST(WriteBehindTest, FailureOfAPieceIsReportedAndStopsTheRest) {
+    TempDir dir;
+    const std::string path = dir / "read-only";
+    testsupport::WriteFile(path, "old");
+    os::FileStatus status;
+    const os::FileHandle handle = os::OpenForRead(path, os::Share::denyNone, status);
+    ASSERT_NE(handle, os::kNoFile);
+    {
+        WriteBehind behind(handle);  // writes to a file open for reading fail
+        std::string piece = "first";
+        EXPECT_EQ(behind.Send(piece).error, os::FileError::none);
+        EXPECT_TRUE(piece.empty());
+        EXPECT_NE(behind.Wait().error, os::FileError::none);
+        piece = "second";
+        EXPECT_NE(behind.Send(piece).error, os::FileError::none);
+        EXPECT_EQ(piece, "second");  // not taken
+    }
+    os::Close(handle, status);
+    EXPECT_EQ(ReadFile(path), "old");
+}
+
+}  // namespace
