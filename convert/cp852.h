@@ -39,3 +39,19 @@ constexpr char32_t kUpperHalf[128] = {
 constexpr char32_t Cp852ToUnicode(unsigned char byte) {
     return byte < 0x80 ? byte : cp852_detail::kUpperHalf[byte - 0x80];
 }
+
+// The UTF-8 form of a character below U+10000 (every character above, and
+// those the value encoding uses in place of two of them): one to three bytes.
+struct Utf8Form {
+    char bytes[3];
+    unsigned char length;
+};
+
+constexpr Utf8Form ToUtf8(char32_t cp) {
+    if (cp < 0x80) return {{static_cast<char>(cp), 0, 0}, 1};
+    if (cp < 0x800)
+        return {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}, 2};
+    return {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (cp & 0x3F))},
+            3};
+}

@@ -36,17 +36,10 @@ constexpr Replacement Literal(std::string_view text) {
 }
 
 constexpr Replacement Utf8(char32_t cp) {
+    const Utf8Form form = ToUtf8(cp);
     Replacement r{};
-    if (cp < 0x800) {
-        r.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
-        r.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        r.length = 2;
-    } else {
-        r.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-        r.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        r.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        r.length = 3;
-    }
+    for (int i = 0; i < form.length; ++i) r.bytes[i] = form.bytes[i];
+    r.length = form.length;
     return r;
 }
 

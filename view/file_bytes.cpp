@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace pdfform {
 
@@ -16,9 +17,10 @@ struct FileCloser {
 }  // namespace
 
 int ReadFileBytes(const std::string& path, std::string& bytes) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno;
-    if (S_ISDIR(info.st_mode)) return EISDIR;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) return error.value();
+    if (std::filesystem::is_directory(status)) return EISDIR;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return errno;
     bytes.clear();

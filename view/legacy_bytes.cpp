@@ -12,19 +12,6 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view bytes) {
@@ -64,7 +51,8 @@ std::string MakeValidUtf8(std::string_view bytes) {
             out.append(bytes.substr(i, length));
             i += length;
         } else {
-            AppendUtf8(out, Cp852ToUnicode(static_cast<unsigned char>(bytes[i])));
+            const Utf8Form form = ToUtf8(Cp852ToUnicode(static_cast<unsigned char>(bytes[i])));
+            out.append(form.bytes, form.length);
             ++i;
         }
     }

@@ -221,7 +221,9 @@ std::string FillProbeField(std::string_view pdf, const std::string& path, const 
     TempFile temp((folder / "pdfform-probe").string());
     std::string problem = temp.path().empty() ? temp.problem() : form.Save(temp.path());
     std::string bytes;
-    if (problem.empty() && ReadFileBytes(temp.path(), bytes) != 0) problem = std::strerror(errno);
+    if (problem.empty()) {
+        if (const int error = ReadFileBytes(temp.path(), bytes); error != 0) problem = std::strerror(error);
+    }
     if (!problem.empty()) throw ViewError(ViewErrorKind::outputFailed, temp.path(), problem);
     return bytes;
 }
