@@ -51,6 +51,9 @@ BOOL CXmlDoc::ConvertSpans() {
     const std::string_view value = m_strFieldValue.View();
     const std::size_t open = value.find(kOpenMarker);
     m_strScratch.clear();
+    // Room for what a value of letters and runs grows to, so that a long
+    // value is not copied over and over as it grows.
+    m_strScratch.reserve(2 * value.size() + 64);
     if (open != npos) {
         ConvertSpanRuns(value, open, m_strScratch);
     } else {
@@ -96,7 +99,7 @@ void CXmlDoc::ConvertClosingMarker(std::string_view text, std::size_t close, std
 
 void CXmlDoc::OpenRun(std::string_view style, std::string& out) {
     out.append(kOpenTag);
-    if (m_bUtf8Input)
+    if (m_bUtf8Input || StaysAsItIs(style, TextForm::markup))
         out.append(style);
     else
         AppendInForm(out, style, TextForm::markup);

@@ -127,35 +127,55 @@ inline char* EncodeInto(const Table& table, char* end, std::string_view text) {
     return end;
 }
 
-// Encodes a short text into room that is kept from value to value: it grows
-// to the worst case and never shrinks, so that its bytes are not cleared
-// again for every value. Gives the encoded bytes.
-std::string_view EncodeInRoom(std::string& room, std::string_view text) {
+// Encodes a text into room that is kept from value to value: it grows to
+// the worst case and never shrinks, so that its bytes are not cleared again
+// for every value. Gives the encoded bytes.
+inline std::string_view EncodeInRoom(const Table& table, std::string& room, std::string_view text) {
     const std::size_t need = text.size() * kLongestReplacement + sizeof(Replacement);
     if (room.size() < need) room.resize(need);
-    const char* end = EncodeInto(kValueTable, room.data(), text);
+    const char* end = EncodeInto(table, room.data(), text);
     return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
 void AppendWithTable(const Table& table, std::string& out, std::string_view text) {
     // A short text gets room for the worst case at once; a long one is
     // measured first, so that it takes no more memory than it needs.
-    const std::size_t room = text.size() <= kShortText ? text.size() * kLongestReplacement
-                                                       : EncodedLength(table, text);
+    const std::size_t room =
+        text.size() <= kShortText ? text.size() * kLongestReplacement : EncodedLength(table, text);
     const std::size_t start = out.size();
     out.resize(start + room + sizeof(Replacement));
     const char* end = EncodeInto(table, out.data() + start, text);
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
+// The tables of the forms, in the order of TextForm.
+constexpr const Table* kFormTables[] = {&kValueTable, &kMarkupTable, &kFileNameTable,
+                                        &kEscapeTable};
+
 const Table& TableOf(TextForm form) {
-    switch (form) {
-        case TextForm::value: return kValueTable;
-        case TextForm::markup: return kMarkupTable;
-        case TextForm::fileName: return kFileNameTable;
-        case TextForm::escaped: break;
-    }
-    return kEscapeTable;
+    return *kFormTables[static_cast<int>(form)];
+}
+
+// The bytes that a table leaves as they are.
+constexpr std::array<bool, 256> Kept(const Table& table) {
+    std::array<bool, 256> kept{};
+    for (int b = 0; b < 0x100; ++b)
+        kept[b] = table[b].length == 1 && table[b].bytes[0] == static_cast<char>(b);
+    return kept;
+}
+
+constexpr std::array<bool, 256> kKept[] = {Kept(kValueTable), Kept(kMarkupTable),
+                                           Kept(kFileNameTable), Kept(kEscapeTable)};
+
+// Four bytes at a time: one test for the four.
+bool KeptByTable(const std::array<bool, 256>& kept, std::string_view text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const stop = in + text.size();
+    for (; stop - in >= 4; in += 4)
+        if (!(kept[in[0]] & kept[in[1]] & kept[in[2]] & kept[in[3]])) return false;
+    for (; in < stop; ++in)
+        if (!kept[*in]) return false;
+    return true;
 }
 
 }  // namespace
@@ -169,6 +189,14 @@ void AppendEncoded(std::string& out, std::string_view text, BOOL utf8Input) {
 
 void AppendInForm(std::string& out, std::string_view text, TextForm form) {
     AppendWithTable(TableOf(form), out, text);
+}
+
+std::string_view EncodeInRoom(std::string& room, std::string_view text, TextForm form) {
+    return EncodeInRoom(TableOf(form), room, text);
+}
+
+bool StaysAsItIs(std::string_view text, TextForm form) {
+    return KeptByTable(kKept[static_cast<int>(form)], text);
 }
 
 CString CXmlDoc::EncodeValue(CString text) const {
@@ -186,7 +214,7 @@ void CXmlDoc::SetEncodedValue(std::string_view value) {
         return;
     }
     if (value.size() <= kShortText) {  // nearly every value
-        m_strFieldValue.Assign(EncodeInRoom(m_strEncodeRoom, value));
+        m_strFieldValue.Assign(EncodeInRoom(kValueTable, m_strEncodeRoom, value));
         return;
     }
     m_strScratch.clear();

@@ -86,7 +86,7 @@ void CXmlDoc::WriteFieldHead(CArchive& ar) {
 
 // The runs still open are closed first, each tag a piece of its own.
 void CXmlDoc::WriteValueEnd(CArchive& ar) {
-    CloseOpenRuns(ar);
+    if (m_nOpenRuns > 0) CloseOpenRuns(ar);
     if (m_bRichText) {
         ar.WriteString(kRichValueEnd);
         m_bRichText = FALSE;
@@ -118,17 +118,22 @@ void CXmlDoc::WriteNameOrStyle(CArchive& ar, const CString& text) {
         ar.WriteString(text);
         return;
     }
-    m_strScratch.clear();
-    AppendInForm(m_strScratch, text.View(), TextForm::markup);
-    ar.WriteString(m_strScratch.c_str());
+    std::string_view bytes = text.View();
+    if (!StaysAsItIs(bytes, TextForm::markup))  // else it holds no zero byte either
+        bytes = EncodeInRoom(m_strEncodeRoom, bytes, TextForm::markup);
+    ar.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
 // The PDF path: escaped and converted from code page 852, or only escaped
 // when it already holds UTF-8 (a UTF-8 file, or a path converted for the
 // system). Written up to a zero byte that a UTF-8 file's path may hold.
 void CXmlDoc::WriteHref(CArchive& ar) {
-    const bool utf8 = m_bUtf8Input || m_bUtf8Paths;
+    const TextForm form = m_bUtf8Input || m_bUtf8Paths ? TextForm::escaped : TextForm::markup;
+    if (StaysAsItIs(m_strPdfPath.View(), form)) {
+        ar.WriteString(m_strPdfPath);
+        return;
+    }
     m_strScratch.clear();
-    AppendInForm(m_strScratch, m_strPdfPath.View(), utf8 ? TextForm::escaped : TextForm::markup);
+    AppendInForm(m_strScratch, m_strPdfPath.View(), form);
     ar.WriteString(m_strScratch.c_str());
 }

@@ -291,7 +291,8 @@ TEST(EncodingTest, EveryByteInTheOtherForms) {
               "C:\\PROGRA~1\\R&amp;D\\P\xc5\x99\xc3\xadloha");
     EXPECT_EQ(InForm("R&D/P\xfd\xa1loha\x01", TextForm::fileName),
               "R&D/P\xc5\x99\xc3\xadloha\xEF\xBF\xBD");
-    EXPECT_EQ(InForm("a\"&<>~\xc5\x99\x01", TextForm::escaped), "a&quot;&amp;&lt;&gt;~\xc5\x99\x01");
+    EXPECT_EQ(InForm("a\"&<>~\xc5\x99\x01", TextForm::escaped),
+              "a&quot;&amp;&lt;&gt;~\xc5\x99\x01");
 }
 
 TEST(EncodingTest, EncodeChangesNothingInTheDocument) {

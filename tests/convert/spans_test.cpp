@@ -54,8 +54,7 @@ TEST(SpansTest, RunsInOneValue) {
 TEST(SpansTest, StylesAreEscapedAndConverted) {
     CheckAll({
         {"$Span$font-family:'A&B'$t$/Span$", "<span style=\"font-family:'A&amp;B'\">t</span\r\n>"},
-        {"$Span$s~<\">$a~b$/Span$~",
-         "<span style=\"s~&lt;&quot;&gt;\">a\r\nb</span\r\n>\r\n"},
+        {"$Span$s~<\">$a~b$/Span$~", "<span style=\"s~&lt;&quot;&gt;\">a\r\nb</span\r\n>\r\n"},
         {"$Span$\x9f\x01$\x9f$/Span$\x9f",
          "<span style=\"\xc4\x8d\xef\xbf\xbd\">\xc4\x8d</span\r\n>\xc4\x8d"},
     });
@@ -91,14 +90,15 @@ TEST(SpansTest, ClosingMarkerWithoutOpeningMarker) {
         {"<~$/Span$&~", "&lt;\r\n$/Span$&amp;\r\n"},
     };
     CheckAll(noRunOpen);
-    CheckAll({
-                 {"f$/Span$ g", "f</span\r\n> g"},
-                 {"$/Span$", "</span\r\n>"},
-                 {"a$/Span$b$/Span$c", "a</span\r\n>b$/Span$c"},
-                 {"<~$/Span$&~", "&lt;\r\n</span\r\n>&amp;\r\n"},
-                 {"\x9f$/Span$\x9f", "\xc4\x8d</span\r\n>\xc4\x8d"},
-             },
-             1);
+    CheckAll(
+        {
+            {"f$/Span$ g", "f</span\r\n> g"},
+            {"$/Span$", "</span\r\n>"},
+            {"a$/Span$b$/Span$c", "a</span\r\n>b$/Span$c"},
+            {"<~$/Span$&~", "&lt;\r\n</span\r\n>&amp;\r\n"},
+            {"\x9f$/Span$\x9f", "\xc4\x8d</span\r\n>\xc4\x8d"},
+        },
+        1);
     CheckAll({{"a$/Span$b$/Span$c", "a</span\r\n>b$/Span$c", 1}}, 2);
 }
 
@@ -169,7 +169,8 @@ void CheckRecords(const std::vector<std::string>& records, const std::vector<std
 TEST(SpansTest, RunsOverSeveralRecords) {
     CXmlDoc doc;
     CheckRecords({"\"N\" \"a $Span$color:red$b c", "d & e", "f$/Span$ g\""},
-                 {"a <span style=\"color:red\">b c", "d &amp; e", "f</span\r\n> g"}, {1, 1, 0}, doc);
+                 {"a <span style=\"color:red\">b c", "d &amp; e", "f</span\r\n> g"}, {1, 1, 0},
+                 doc);
     EXPECT_EQ(doc.m_bValueEnds, TRUE);
     // Only one run is open: the second closing marker stays text.
     CheckRecords({"\"N\" \"a$Span$s$b", "c$/Span$d$/Span$e\""},
@@ -182,8 +183,8 @@ TEST(SpansTest, RunsOverSeveralRecords) {
 
 TEST(SpansTest, ConvertSpansLeavesValuesWithoutMarkers) {
     CXmlDoc doc;
-    for (const char* value : {"", "plain & <text>~", "$Span", "/Span$", "$SPAN$x$/SPAN$",
-                              "a$/Span$"}) {
+    for (const char* value :
+         {"", "plain & <text>~", "$Span", "/Span$", "$SPAN$x$/SPAN$", "a$/Span$"}) {
         doc.m_strFieldValue = value;
         EXPECT_EQ(doc.ConvertSpans(), FALSE) << value;
         EXPECT_EQ(Bytes(doc.m_strFieldValue), value);

@@ -142,8 +142,8 @@ TEST(WriterTest, ValueOpenAtTheEnd) {
         {"open span runs",
          {"\"A\" \"$Span$s$a$Span$t$b"},
          "F.PDF",
-         FieldStart("A") + kPlainStart + "<span style=\"s\">a<span style=\"t\">b\r\n" +
-             kCloseTag + kCloseTag + kPlainEnd},
+         FieldStart("A") + kPlainStart + "<span style=\"s\">a<span style=\"t\">b\r\n" + kCloseTag +
+             kCloseTag + kPlainEnd},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Write(c.records, c.pdf), kHeader + c.fields + Footer(c.pdf)) << c.what;
@@ -178,9 +178,12 @@ TEST(WriterTest, NamesStylesAndPathOfACodePage852File) {
             {"zero and control bytes",
              {"\"a\0b\x1f\" \"$RichText$s\0t$v\0w"s, "\0y\x01"s, "z\""},
              "a\0b\x0b.PDF"s,
-             FieldStart("a\xef\xbf\xbd" "b\xef\xbf\xbd") + kRichStart + "s\xef\xbf\xbdt" +
-                 kRichStartEnd + "v\xef\xbf\xbdw\r\n\xef\xbf\xbdy\xef\xbf\xbd\r\nz" + kRichEnd,
-             "a\xef\xbf\xbd" "b\xef\xbf\xbd.PDF"},
+             FieldStart("a\xef\xbf\xbd"
+                        "b\xef\xbf\xbd") +
+                 kRichStart + "s\xef\xbf\xbdt" + kRichStartEnd +
+                 "v\xef\xbf\xbdw\r\n\xef\xbf\xbdy\xef\xbf\xbd\r\nz" + kRichEnd,
+             "a\xef\xbf\xbd"
+             "b\xef\xbf\xbd.PDF"},
         },
         false);
 }
@@ -195,9 +198,15 @@ TEST(WriterTest, NamesStylesAndPathOfAUtf8File) {
              "C:\\PROGRA~1\\R&D\\\"x\"<\xc5\x99>.PDF",
              FieldStart("a&<\xc5\x99~") + kRichStart + "f:\"&~" + kRichStartEnd + "v&" + kRichEnd,
              "C:\\PROGRA~1\\R&amp;D\\&quot;x&quot;&lt;\xc5\x99&gt;.PDF"},
-            {"name", {"\"a\0b\" \"v\""s}, "F.PDF", FieldStart("a") + kPlainStart + "v" + kPlainEnd,
+            {"name",
+             {"\"a\0b\" \"v\""s},
+             "F.PDF",
+             FieldStart("a") + kPlainStart + "v" + kPlainEnd,
              "F.PDF"},
-            {"value", {"\"N\" \"x\0y&\""s}, "F.PDF", FieldStart("N") + kPlainStart + "x" + kPlainEnd,
+            {"value",
+             {"\"N\" \"x\0y&\""s},
+             "F.PDF",
+             FieldStart("N") + kPlainStart + "x" + kPlainEnd,
              "F.PDF"},
             {"line of a value",
              {"\"N\" \"a", "\0b"s, "c\""},
@@ -237,9 +246,14 @@ TEST(WriterTest, SpanRunsAreClosedAtTheValueEnd) {
          FieldStart("N") + kPlainStart + "<span style=\"font-family:'A&amp;B'\">t" + kCloseTag +
              kPlainEnd},
         {"control and zero bytes",
-         {"\"N\" \"a\x01" "b\0c\""s},
+         {"\"N\" \"a\x01"
+          "b\0c\""s},
          "F.PDF",
-         FieldStart("N") + kPlainStart + "a\xef\xbf\xbd" "b\xef\xbf\xbd" "c" + kPlainEnd},
+         FieldStart("N") + kPlainStart +
+             "a\xef\xbf\xbd"
+             "b\xef\xbf\xbd"
+             "c" +
+             kPlainEnd},
         {"two records, one run",
          {"\"N\" \"a$Span$s$b", "c$/Span$d$/Span$e\""},
          "F.PDF",

@@ -138,8 +138,8 @@ TEST(BadBytesTest, ZeroByteInACodePage852XfdfPathNamesAFileOfItsOwn) {
 
     EXPECT_TRUE(log.messages().empty());
     EXPECT_EQ(ReadFile(victim), "the user's own file");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"nul-target.txt", "victim",
-                                                     "victim\xEF\xBF\xBDx.XFDF"}));
+    EXPECT_EQ(dir.Names(),
+              (std::vector<std::string>{"nul-target.txt", "victim", "victim\xEF\xBF\xBDx.XFDF"}));
 }
 
 }  // namespace
