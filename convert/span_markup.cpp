@@ -50,17 +50,16 @@ private:
 BOOL CXmlDoc::ConvertSpans() {
     const std::string_view value = m_strFieldValue.View();
     const std::size_t open = value.find(kOpenMarker);
+    const std::size_t close = open == npos && m_nOpenRuns > 0 ? value.find(kCloseMarker) : npos;
+    if (open == npos && close == npos) return FALSE;
     m_strScratch.clear();
     // Room for what a value of letters and runs grows to, so that a long
     // value is not copied over and over as it grows.
     m_strScratch.reserve(2 * value.size() + 64);
-    if (open != npos) {
+    if (open != npos)
         ConvertSpanRuns(value, open, m_strScratch);
-    } else {
-        const std::size_t close = m_nOpenRuns > 0 ? value.find(kCloseMarker) : npos;
-        if (close == npos) return FALSE;
+    else
         ConvertClosingMarker(value, close, m_strScratch);
-    }
     m_strFieldValue.Swap(m_strScratch);
     return TRUE;
 }

@@ -127,23 +127,28 @@ inline char* EncodeInto(const Table& table, char* end, std::string_view text) {
     return end;
 }
 
-// Encodes a text into room that is kept from value to value: it grows to
-// the worst case and never shrinks, so that its bytes are not cleared again
-// for every value. Gives the encoded bytes.
+// The room that text needs for its encoding: a short text gets room for the
+// worst case at once; a long one is measured first, so that it takes no
+// more memory than it needs. With the spare bytes of the last move.
+std::size_t RoomFor(const Table& table, std::string_view text) {
+    const std::size_t room =
+        text.size() <= kShortText ? text.size() * kLongestReplacement : EncodedLength(table, text);
+    return room + sizeof(Replacement);
+}
+
+// Encodes a text into room that is kept from value to value: it grows and
+// never shrinks, so that its bytes are not cleared again for every value.
+// Gives the encoded bytes.
 inline std::string_view EncodeInRoom(const Table& table, std::string& room, std::string_view text) {
-    const std::size_t need = text.size() * kLongestReplacement + sizeof(Replacement);
+    const std::size_t need = RoomFor(table, text);
     if (room.size() < need) room.resize(need);
     const char* end = EncodeInto(table, room.data(), text);
     return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
 void AppendWithTable(const Table& table, std::string& out, std::string_view text) {
-    // A short text gets room for the worst case at once; a long one is
-    // measured first, so that it takes no more memory than it needs.
-    const std::size_t room =
-        text.size() <= kShortText ? text.size() * kLongestReplacement : EncodedLength(table, text);
     const std::size_t start = out.size();
-    out.resize(start + room + sizeof(Replacement));
+    out.resize(start + RoomFor(table, text));
     const char* end = EncodeInto(table, out.data() + start, text);
     out.resize(static_cast<std::size_t>(end - out.data()));
 }

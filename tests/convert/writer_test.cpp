@@ -15,6 +15,12 @@ using namespace testsupport;
 
 const std::string kCloseTag = "</span\r\n>";
 
+std::string Repeat(const std::string& unit, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += unit;
+    return out;
+}
+
 struct WriterCase {
     const char* what;
     std::vector<std::string> records;
@@ -184,6 +190,11 @@ TEST(WriterTest, NamesStylesAndPathOfACodePage852File) {
                  "v\xef\xbf\xbdw\r\n\xef\xbf\xbdy\xef\xbf\xbd\r\nz" + kRichEnd,
              "a\xef\xbf\xbd"
              "b\xef\xbf\xbd.PDF"},
+            {"long name",
+             {"\"" + std::string(5000, '&') + "\x9f\" \"v\""},
+             "F.PDF",
+             FieldStart(Repeat("&amp;", 5000) + "\xc4\x8d") + kPlainStart + "v" + kPlainEnd,
+             "F.PDF"},
         },
         false);
 }
@@ -299,12 +310,9 @@ TEST(WriterTest, FlagsAfterTheLastField) {
 }
 
 TEST(WriterTest, LongValueGoesThroughTheBuffer) {
-    std::string value;
-    for (int i = 0; i < 3000; ++i) value += "ab&";
-    std::string encoded;
-    for (int i = 0; i < 3000; ++i) encoded += "ab&amp;";
-    EXPECT_EQ(Write({"\"L\" \"" + value + "\""}, "F.PDF"),
-              kHeader + FieldStart("L") + kPlainStart + encoded + kPlainEnd + Footer("F.PDF"));
+    EXPECT_EQ(Write({"\"L\" \"" + Repeat("ab&", 3000) + "\""}, "F.PDF"),
+              kHeader + FieldStart("L") + kPlainStart + Repeat("ab&amp;", 3000) + kPlainEnd +
+                  Footer("F.PDF"));
 }
 
 }  // namespace
