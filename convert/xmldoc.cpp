@@ -10,14 +10,18 @@ CXmlDoc::CXmlDoc()
       m_bSkipRecord(FALSE),
       m_bValueMiddle(FALSE),
       m_bUtf8Input(FALSE),
-      m_bRichText(FALSE) {}
+      m_bRichText(FALSE),
+      m_nOpenRuns(0),
+      m_bUtf8Paths(FALSE) {}
 
 CXmlDoc::~CXmlDoc() {
     m_lstRecords.RemoveAll();
 }
 
 BOOL CXmlDoc::OpenDataFile() {
-    return OnOpenDocument(m_strPathName);
+    const BOOL opened = OnOpenDocument(m_strPathName);
+    UseSystemPaths();
+    return opened;
 }
 
 BOOL CXmlDoc::SaveXfdf() {

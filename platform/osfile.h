@@ -62,6 +62,18 @@ bool Remove(const std::string& path, FileStatus& status);
 // Puts source in target's place, replacing target when it exists.
 bool Replace(const std::string& source, const std::string& target, FileStatus& status);
 
+// Whether the system names files in UTF-8 (Linux) rather than in bytes of
+// the ANSI code page (Windows).
+bool FileNamesAreUtf8();
+
+// Where file names tell case apart (Linux): when nothing exists at path,
+// but exactly one entry of its folder other than a folder has the same
+// name with the extension (what follows the name's last ".") in another
+// case, found becomes the path of that entry, the folder part written as
+// in path. Returns false, leaving found alone, in every other case, and
+// always where file names ignore case (Windows).
+bool FindWithExtensionInOtherCase(const std::string& path, std::string& found);
+
 // The fully qualified form of path: a relative path is resolved against the
 // current directory; "." and ".." parts are resolved by name. False when
 // the path cannot be qualified.

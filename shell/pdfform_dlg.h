@@ -48,8 +48,9 @@ public:
     BOOL m_bReady;
     // The data file path as the command line gave it, once it was found.
     CString m_strDataFile;  // hidden edit 1000
-    // The document's XFDF and PDF paths as the data file gave them; the
-    // launch opens m_strXfdfFile.
+    // The document's XFDF and PDF paths as the data file gave them (on
+    // Linux as the system names the files: UTF-8, and the form found with
+    // its extension in another case); the launch opens m_strXfdfFile.
     CString m_strXfdfFile;  // hidden edit 1001
     CString m_strPdfFile;   // hidden edit 1002
 

@@ -4,6 +4,7 @@
 
 #include "platform/osfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace os {
@@ -193,6 +195,77 @@ bool Replace(const std::string& source, const std::string& target, FileStatus& s
     if (IsSpecial(target)) return Fail(status, ENODEV);
     if (::rename(source.c_str(), target.c_str()) == 0) return true;
     return Fail(status, errno);
+}
+
+bool FileNamesAreUtf8() {
+    return true;
+}
+
+namespace {
+
+char LowerAscii(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+// Whether entry is name with its extension, the part after extensionAt, in
+// another case.
+bool IsOtherCaseOf(std::string_view entry, std::string_view name, std::size_t extensionAt) {
+    return entry.size() == name.size() && entry != name &&
+           entry.substr(0, extensionAt) == name.substr(0, extensionAt) &&
+           SameIgnoringAsciiCase(entry.substr(extensionAt), name.substr(extensionAt));
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class FolderReader {
+public:
+    explicit FolderReader(const std::string& path) : m_dir(::opendir(path.c_str())) {}
+    ~FolderReader() {
+        if (m_dir) ::closedir(m_dir);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+    // The next entry's name, or null at the end (or when the folder did not open).
+    const char* Next() {
+        const dirent* entry = m_dir ? ::readdir(m_dir) : nullptr;
+        return entry ? entry->d_name : nullptr;
+    }
+
+private:
+    DIR* m_dir;
+};
+
+}  // namespace
+
+bool FindWithExtensionInOtherCase(const std::string& path, std::string& found) {
+    struct stat st {};
+    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) == 0 || errno != ENOENT)
+        return false;
+    const std::string name = NameOf(path);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    const std::string prefix = path.substr(0, path.size() - name.size());
+    std::string match;
+    int matches = 0;
+    FolderReader folder(FolderOf(path));
+    for (const char* entry; (entry = folder.Next()) != nullptr;) {
+        if (!IsOtherCaseOf(entry, name, dot + 1) || IsFolder(prefix + entry)) continue;
+        match = entry;
+        ++matches;
+    }
+    if (matches != 1) return false;
+    found = prefix + match;
+    return true;
 }
 
 bool FullPath(const std::string& path, std::string& full) {

@@ -242,6 +242,15 @@ bool Replace(const std::string& source, const std::string& target, FileStatus& s
     return true;
 }
 
+bool FileNamesAreUtf8() {
+    return false;
+}
+
+// Windows finds a file whatever the case of its name.
+bool FindWithExtensionInOtherCase(const std::string& /*path*/, std::string& /*found*/) {
+    return false;
+}
+
 bool FullPath(const std::string& path, std::string& full) {
     if (!IsPassable(path) || path.size() >= MAX_PATH) return false;
     char buffer[MAX_PATH];

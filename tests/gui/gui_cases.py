@@ -426,6 +426,33 @@ def case_no_display_viewer(session):
         fail("viewer started with %r" % args)
 
 
+def case_czech_paths(session):
+    """A code page 852 data file naming folders with Czech letters, and a form
+    named with ".pdf" in lower case: pdfform finds the form, writes the XFDF
+    file under the UTF-8 name and opens it; the href names the form as it is
+    on disk. Without a display, as the work is the same."""
+    session.add_application("acroread.desktop", "Adobe Acrobat Reader", '"%s" %%f' % session.recorder,
+                            "application/pdf")
+    session.set_defaults({"application/pdf": "acroread.desktop"})
+    os.makedirs(os.path.join(session.work, "Žádosti"))
+    os.makedirs(os.path.join(session.work, "Formuláře"))
+    session.write(os.path.join("Formuláře", "daň.pdf"), b"%PDF-1.4\n")
+    session.write("data.txt", '"Žádosti/f1 Formuláře/daň"\r\n"Jméno" "Jiří"\r\n'.encode("cp852"))
+    session.start("data.txt")
+    err = session.finish()
+    if err != "":
+        fail("messages on standard error: %r" % err)
+    args, cwd = session.recorded()
+    xfdf = os.path.join(session.work, "Žádosti", "f1.XFDF")
+    if len(args) != 1 or os.path.realpath(os.path.join(cwd, args[0])) != os.path.realpath(xfdf):
+        fail("viewer started with %r, expected the file %r" % (args, xfdf))
+    with open(xfdf, "rb") as data:
+        written = data.read()
+    for part in ('<field name="Jméno">\r\n\t\t\t<value>Jiří</value>', '<f href="Formuláře/daň.pdf"/>'):
+        if part.encode("utf-8") not in written:
+            fail("the XFDF file lacks %r: %r" % (part, written))
+
+
 CASES = {
     "window_and_texts": (case_window_and_texts, True),
     "missing_pdf_form": (case_missing_pdf_form, True),
@@ -435,6 +462,7 @@ CASES = {
     "refused_xfdf_path": (case_refused_xfdf_path, True),
     "no_display": (case_no_display, False),
     "no_display_viewer": (case_no_display_viewer, False),
+    "czech_paths": (case_czech_paths, False),
 }
 
 
