@@ -1,0 +1,274 @@
+#include "view/widget_appearance.h"
+
+#include "view/appearance_stream.h"
+#include "view/utf8_text.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFFormFieldObjectHelper.hh>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pdfform {
+
+namespace {
+
+// Field flags, as the PDF format numbers them (bit 1 is 1).
+constexpr int kFlagMultiLine = 1 << 12;
+constexpr int kFlagPassword = 1 << 13;
+constexpr int kFlagComb = 1 << 24;
+
+// The resource name of the embedded font in appearances.
+constexpr const char* kEmbeddedResource = "PdfformSans";
+
+std::vector<double> Numbers(QPDFObjectHandle array) {
+    std::vector<double> out;
+    if (!array.isArray()) return out;
+    for (QPDFObjectHandle item : array.aitems()) {
+        if (!item.isNumber()) return {};
+        out.push_back(item.getNumericValue());
+    }
+    return out;
+}
+
+WidgetLook LookOf(QPDFObjectHandle widget) {
+    WidgetLook look;
+    QPDFObjectHandle mk = widget.getKey("/MK");
+    if (mk.isDictionary()) {
+        look.background = Numbers(mk.getKey("/BG"));
+        look.borderColor = Numbers(mk.getKey("/BC"));
+    }
+    QPDFObjectHandle bs = widget.getKey("/BS");
+    const std::vector<double> border = Numbers(widget.getKey("/Border"));
+    if (bs.isDictionary()) {
+        if (bs.getKey("/W").isNumber()) look.borderWidth = bs.getKey("/W").getNumericValue();
+        QPDFObjectHandle style = bs.getKey("/S");
+        if (style.isName() && style.getName().size() == 2) look.borderStyle = style.getName()[1];
+    } else if (border.size() >= 3) {
+        look.borderWidth = border[2];
+    }
+    look.borderWidth = std::clamp(look.borderWidth, 0.0, 100.0);
+    return look;
+}
+
+int RotationOf(QPDFObjectHandle widget) {
+    QPDFObjectHandle r = widget.getKey("/MK").getKey("/R");
+    if (!r.isInteger()) return 0;
+    const long long turn = ((r.getIntValue() % 360) + 360) % 360;
+    return turn == 90 || turn == 180 || turn == 270 ? static_cast<int>(turn) : 0;
+}
+
+// The matrix that turns an appearance of the widget's rotation into its
+// rectangle of width x height (the appearance's box is height x width when
+// the widget is turned by 90 or 270 degrees).
+std::string RotationMatrix(int rotation, double width, double height) {
+    switch (rotation) {
+        case 90: return "[0 1 -1 0 " + Number(width) + " 0]";
+        case 180: return "[-1 0 0 -1 " + Number(width) + " " + Number(height) + "]";
+        case 270: return "[0 -1 1 0 0 " + Number(height) + "]";
+        default: return {};
+    }
+}
+
+// A copy of resources (which may be shared) whose fonts include font as name.
+QPDFObjectHandle ResourcesWith(QPDFObjectHandle resources, const std::string& name, QPDFObjectHandle font) {
+    QPDFObjectHandle out =
+        resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle fonts = out.getKey("/Font");
+    fonts = fonts.isDictionary() ? fonts.shallowCopy() : QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/" + name, font);
+    out.replaceKey("/Font", fonts);
+    return out;
+}
+
+// A font resource name for the embedded font that resources do not use.
+std::string FreeFontName(QPDFObjectHandle resources) {
+    QPDFObjectHandle fonts = resources.getKey("/Font");
+    std::string name = kEmbeddedResource;
+    for (int n = 1; fonts.isDictionary() && fonts.hasKey("/" + name); ++n)
+        name = kEmbeddedResource + std::to_string(n);
+    return name;
+}
+
+// The decoded content of an existing appearance stream; false when there is
+// none or it cannot be read.
+bool ExistingContent(QPDFObjectHandle stream, std::string& content) {
+    if (!stream.isStream()) return false;
+    try {
+        const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+        content.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The integers of an array (or of a single integer).
+std::vector<int> Integers(QPDFObjectHandle object) {
+    std::vector<int> out;
+    if (object.isInteger()) out.push_back(object.getIntValueAsInt());
+    if (object.isArray())
+        for (QPDFObjectHandle item : object.aitems())
+            if (item.isInteger()) out.push_back(item.getIntValueAsInt());
+    return out;
+}
+
+// The text strings of an array (or a single string), as UTF-8.
+std::vector<std::string> Strings(QPDFObjectHandle object) {
+    std::vector<std::string> out;
+    if (object.isString()) out.push_back(object.getUTF8Value());
+    if (object.isArray())
+        for (QPDFObjectHandle item : object.aitems())
+            if (item.isString()) out.push_back(item.getUTF8Value());
+    return out;
+}
+
+}  // namespace
+
+struct AppearanceWriter::Shown {
+    enum class Kind { text, list } kind = Kind::text;
+    TextMode mode = TextMode::singleLine;
+    std::u32string text;
+    int combCells = 0;
+    ListRequest list;
+};
+
+AppearanceWriter::AppearanceWriter(QPDF& document)
+    : document_(document),
+      fonts_(document),
+      formFonts_(document.getRoot().getKey("/AcroForm").getKey("/DR").getKey("/Font")) {}
+
+AppearanceWriter::Shown AppearanceWriter::ShownBy(const FormField& field, QPDFObjectHandle holder) const {
+    Shown shown;
+    QPDFFormFieldObjectHelper helper(holder);
+    const int flags = helper.getFlags();
+    QPDFObjectHandle value = helper.getInheritableFieldValue("/V");
+    if (field.kind == FieldKind::listBox) {
+        shown.kind = Shown::Kind::list;
+        const std::vector<int> indices = Integers(helper.getInheritableFieldValue("/I"));
+        const std::vector<std::string> values = Strings(value);
+        for (std::size_t i = 0; i < field.options.size(); ++i) {
+            const bool byIndex = std::find(indices.begin(), indices.end(), static_cast<int>(i)) != indices.end();
+            const bool byValue =
+                std::find(values.begin(), values.end(), field.options[i].exportValue) != values.end();
+            shown.list.items.push_back(DecodeUtf8(field.options[i].display));
+            shown.list.chosen.push_back(indices.empty() ? byValue : byIndex);
+        }
+        QPDFObjectHandle top = helper.getInheritableFieldValue("/TI");
+        if (top.isInteger()) shown.list.topIndex = top.getIntValueAsInt();
+        return shown;
+    }
+    const std::vector<std::string> values = Strings(value);
+    std::string text = values.empty() ? std::string() : values.front();
+    if (field.kind == FieldKind::comboBox) {
+        for (const ChoiceOption& option : field.options)
+            if (option.exportValue == text) {
+                text = option.display;
+                break;
+            }
+    }
+    shown.text = DecodeUtf8(text);
+    if (field.kind == FieldKind::text && (flags & kFlagPassword)) std::fill(shown.text.begin(), shown.text.end(), U'*');
+    if (field.kind == FieldKind::text && (flags & kFlagMultiLine)) shown.mode = TextMode::multiLine;
+    if (field.kind == FieldKind::text && (flags & kFlagComb) && !(flags & (kFlagMultiLine | kFlagPassword)) &&
+        field.maxLength > 0) {
+        shown.mode = TextMode::comb;
+        shown.combCells = field.maxLength;
+    }
+    return shown;
+}
+
+std::u32string AppearanceWriter::DrawField(const FormField& field, const FieldObjects& objects) {
+    std::u32string missing;
+    if (objects.holders.empty()) return missing;
+    const QPDFObjectHandle holder = objects.holders.front();
+    const Shown shown = ShownBy(field, holder);
+    for (QPDFObjectHandle widget : objects.widgets) DrawWidget(shown, holder, widget, missing);
+    return missing;
+}
+
+void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, QPDFObjectHandle widget,
+                                  std::u32string& missing) {
+    QPDFFormFieldObjectHelper field(holder);
+    QPDFObjectHandle daObject = widget.getKey("/DA");
+    const DefaultAppearance da =
+        ParseDefaultAppearance(daObject.isString() ? daObject.getStringValue() : field.getDefaultAppearance());
+    QPDFObjectHandle quadding = widget.getKey("/Q");
+    const int q = quadding.isInteger() ? quadding.getIntValueAsInt() : field.getQuadding();
+
+    QPDFObjectHandle old = widget.getKey("/AP").getKey("/N");
+    std::string content;
+    const bool hasOld = ExistingContent(old, content);
+    QPDFObjectHandle oldResources = hasOld ? old.getDict().getKey("/Resources") : QPDFObjectHandle::newNull();
+
+    QPDFObjectHandle formFont = da.font.empty() ? QPDFObjectHandle::newNull() : formFonts_.getKey("/" + da.font);
+    if (!formFont.isDictionary() && !da.font.empty()) formFont = oldResources.getKey("/Font").getKey("/" + da.font);
+    std::u32string all = shown.text;
+    for (const std::u32string& item : shown.list.items) all += item + U"\n";
+    FontChoice choice = fonts_.Choose(formFont, all);
+    for (char32_t c : choice.missing)
+        if (missing.find(c) == std::u32string::npos) missing += c;
+
+    // The box: the old appearance's, or the widget's rectangle turned by its rotation.
+    const std::vector<double> rect = Numbers(widget.getKey("/Rect"));
+    double width = rect.size() == 4 ? std::fabs(rect[2] - rect[0]) : 0;
+    double height = rect.size() == 4 ? std::fabs(rect[3] - rect[1]) : 0;
+    const int rotation = RotationOf(widget);
+    const std::string matrix = RotationMatrix(rotation, width, height);
+    if (rotation == 90 || rotation == 270) std::swap(width, height);
+    double originX = 0, originY = 0;
+    const std::vector<double> oldBox = hasOld ? Numbers(old.getDict().getKey("/BBox")) : std::vector<double>{};
+    if (oldBox.size() == 4) {
+        originX = std::min(oldBox[0], oldBox[2]);
+        originY = std::min(oldBox[1], oldBox[3]);
+        width = std::fabs(oldBox[2] - oldBox[0]);
+        height = std::fabs(oldBox[3] - oldBox[1]);
+    }
+    const WidgetLook look = LookOf(widget);
+    FieldBox box{width, height, look.borderStyle == 'B' || look.borderStyle == 'I' ? 2 * look.borderWidth
+                                                                                    : look.borderWidth};
+
+    TextLayout layout;
+    if (shown.kind == Shown::Kind::list) {
+        ListRequest request = shown.list;
+        std::size_t at = 0;
+        for (std::u32string& item : request.items) {
+            item = choice.text.substr(at, item.size());
+            at += item.size() + 1;
+        }
+        request.fontSize = da.size;
+        request.quadding = q;
+        layout = LayOutList(box, request, choice.font);
+    } else {
+        layout = LayOutText(box, {shown.mode, choice.text, da.size, q, shown.combCells}, choice.font);
+    }
+    const std::string fontName =
+        choice.font.IsEmbedded() ? FreeFontName(oldResources) : da.font;
+    std::string section = TextSection(layout, fontName, da.color,
+                                      [&](const std::u32string& text) { return choice.font.Encode(text); });
+    if (originX != 0 || originY != 0)
+        section = "q 1 0 0 1 " + Number(originX) + " " + Number(originY) + " cm\n" + section + "Q\n";
+
+    std::string drawn;
+    if (!hasOld || !ReplaceTextSection(content, section, drawn)) {
+        drawn = hasOld && !DrawsText(content) ? content + "\n" + section
+                                              : BoxDrawing(look, width, height) + section;
+    }
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document_, drawn);
+    QPDFObjectHandle dict = stream.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    if (oldBox.size() == 4) {
+        dict.replaceKey("/BBox", old.getDict().getKey("/BBox"));
+        if (old.getDict().hasKey("/Matrix")) dict.replaceKey("/Matrix", old.getDict().getKey("/Matrix"));
+    } else {
+        dict.replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 " + Number(width) + " " + Number(height) + "]"));
+        if (!matrix.empty()) dict.replaceKey("/Matrix", QPDFObjectHandle::parse(matrix));
+    }
+    dict.replaceKey("/Resources", ResourcesWith(oldResources, fontName, choice.font.Object()));
+    QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
+    appearances.replaceKey("/N", stream);
+    widget.replaceKey("/AP", appearances);
+}
+
+}  // namespace pdfform
