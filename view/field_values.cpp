@@ -1,12 +1,19 @@
 #include "view/field_values.h"
 
+#include <qpdf/QUtil.hh>
+
 #include <algorithm>
 
 namespace pdfform {
 
 namespace {
 
-QPDFObjectHandle TextString(const std::string& utf8) { return QPDFObjectHandle::newUnicodeString(utf8); }
+// A text string: as it is when plain ASCII, else in UTF-16, which every
+// reader takes for Unicode.
+QPDFObjectHandle TextString(const std::string& utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return QPDFObjectHandle::newString(ascii ? utf8 : QUtil::utf8_to_utf16(utf8));
+}
 
 void SetOnHolders(const FieldObjects& objects, const std::string& key, QPDFObjectHandle value) {
     for (QPDFObjectHandle holder : objects.holders) {

@@ -18,7 +18,7 @@ struct XfdfField {
     // markup inside the element, without the white space around it), for
     // the field's rich-text value; empty when it has none. Kept only from
     // files in UTF-8.
-    std::string richText;
+    std::string richText{};
 };
 
 struct XfdfData {
