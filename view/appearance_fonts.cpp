@@ -1,5 +1,7 @@
 #include "view/appearance_fonts.h"
 
+#include "view/qpdf_form.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -23,12 +25,12 @@ const CodeValue* Lookup(const CodeValue* table, std::size_t count, char32_t code
 // Returns false for encodings not drawn with here (glyph differences, other
 // base encodings); *added is set when the font names none.
 bool EncodingOf(QPDFObjectHandle font, const CodeValue*& table, std::size_t& count, bool& added) {
-    QPDFObjectHandle encoding = font.getKey("/Encoding");
+    QPDFObjectHandle encoding = Entry(font, {"/Encoding"});
     added = encoding.isNull();
     if (encoding.isDictionary()) {
-        QPDFObjectHandle differences = encoding.getKey("/Differences");
+        QPDFObjectHandle differences = Entry(encoding, {"/Differences"});
         if (differences.isArray() && differences.getArrayNItems() > 0) return false;
-        encoding = encoding.getKey("/BaseEncoding");
+        encoding = Entry(encoding, {"/BaseEncoding"});
         if (encoding.isNull()) encoding = QPDFObjectHandle::newName("/StandardEncoding");
     }
     if (added || (encoding.isName() && encoding.getName() == "/WinAnsiEncoding")) {
@@ -45,15 +47,16 @@ bool EncodingOf(QPDFObjectHandle font, const CodeValue*& table, std::size_t& cou
 }
 
 bool IsEmbeddedProgram(QPDFObjectHandle font) {
-    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+    QPDFObjectHandle descriptor = Entry(font, {"/FontDescriptor"});
     return descriptor.isDictionary() && (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
                                          descriptor.hasKey("/FontFile3"));
 }
 
 // The standard font that formFont is, when it is one drawn with here.
 const fontdata::StandardFont* StandardFontOf(QPDFObjectHandle formFont) {
-    if (!formFont.isDictionary() || formFont.getKey("/Subtype").unparse() != "/Type1") return nullptr;
-    QPDFObjectHandle base = formFont.getKey("/BaseFont");
+    QPDFObjectHandle subtype = Entry(formFont, {"/Subtype"});
+    if (!subtype.isName() || subtype.getName() != "/Type1") return nullptr;
+    QPDFObjectHandle base = Entry(formFont, {"/BaseFont"});
     if (!base.isName() || IsEmbeddedProgram(formFont)) return nullptr;
     return FindStandardFont(base.getName().substr(1));
 }

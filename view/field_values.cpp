@@ -1,5 +1,7 @@
 #include "view/field_values.h"
 
+#include "view/qpdf_form.h"
+
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
@@ -36,7 +38,8 @@ void SetText(const FieldAction& action, const FieldObjects& objects) {
 void SetButton(const std::string& state, const FieldObjects& objects) {
     SetOnHolders(objects, "/V", QPDFObjectHandle::newName("/" + state));
     for (QPDFObjectHandle widget : objects.widgets) {
-        const bool on = state != "Off" && widget.getKey("/AP").getKey("/N").hasKey("/" + state);
+        const std::string key = "/" + state;
+        const bool on = state != "Off" && !Entry(widget, {"/AP", "/N", key.c_str()}).isNull();
         widget.replaceKey("/AS", QPDFObjectHandle::newName(on ? "/" + state : "/Off"));
     }
 }

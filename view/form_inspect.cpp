@@ -1,6 +1,7 @@
 #include "view/form_inspect.h"
 
 #include "view/legacy_bytes.h"
+#include "view/qpdf_form.h"
 
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QUtil.hh>
@@ -57,7 +58,7 @@ std::vector<ChoiceOption> OptionsOf(QPDFFormFieldObjectHelper& field) {
 // The appearance state other than Off among the normal appearances, without
 // its "/".
 std::string OnStateOf(QPDFObjectHandle widget) {
-    QPDFObjectHandle normal = widget.getKey("/AP").getKey("/N");
+    QPDFObjectHandle normal = Entry(widget, {"/AP", "/N"});
     if (!normal.isDictionary()) return {};
     for (const std::string& key : normal.getKeys()) {
         if (key != "/Off") return key.substr(1);
@@ -73,7 +74,7 @@ std::string ExportValueOf(QPDFFormFieldObjectHelper& field, QPDFObjectHandle wid
     const std::string stateText = NameAsText(onState);
     QPDFObjectHandle opt = field.getInheritableFieldValue("/Opt");
     if (!opt.isArray()) return stateText;
-    QPDFObjectHandle kids = widget.getKey("/Parent").getKey("/Kids");
+    QPDFObjectHandle kids = Entry(widget, {"/Parent", "/Kids"});
     int index = 0;
     if (kids.isArray()) {
         index = -1;
@@ -90,9 +91,9 @@ std::string ExportValueOf(QPDFFormFieldObjectHelper& field, QPDFObjectHandle wid
 // widget without a name of its own, the nearest ancestor with one.
 QPDFObjectHandle HolderOf(QPDFObjectHandle field) {
     QPDFObjectHandle holder = field;
-    for (int depth = 0; depth < 100 && !holder.hasKey("/T") && holder.getKey("/Parent").isDictionary(); ++depth)
-        holder = holder.getKey("/Parent");
-    return holder.hasKey("/T") ? holder : field;
+    for (int depth = 0; depth < 100 && Entry(holder, {"/T"}).isNull() && Entry(holder, {"/Parent"}).isDictionary(); ++depth)
+        holder = Entry(holder, {"/Parent"});
+    return Entry(holder, {"/T"}).isNull() ? field : holder;
 }
 
 FormField NewField(QPDFFormFieldObjectHelper& field, const std::string& name) {
@@ -138,7 +139,7 @@ void DescribeField(QPDFAcroFormDocumentHelper& acroForm, QPDFFormFieldObjectHelp
             w.onState = OnStateOf(widget);
             w.exportValue = ExportValueOf(field, widget, w.onState);
         }
-        QPDFObjectHandle normal = widget.getKey("/AP").getKey("/N");
+        QPDFObjectHandle normal = Entry(widget, {"/AP", "/N"});
         w.hasNormalAppearance = normal.isStream() || normal.isDictionary();
         known->widgets.push_back(std::move(w));
     }

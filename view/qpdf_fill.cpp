@@ -40,7 +40,7 @@ void Fill(QPDF& document, const std::vector<XfdfField>& values, std::vector<Fiel
         const std::u32string missing = writer.DrawField(*form.model.Find(name), form.objects.at(name));
         if (!missing.empty()) problems.push_back({FieldProblem::Kind::notDrawn, name, EncodeUtf8(missing)});
     }
-    QPDFObjectHandle acroForm = document.getRoot().getKey("/AcroForm");
+    QPDFObjectHandle acroForm = Entry(document.getRoot(), {"/AcroForm"});
     if (acroForm.isDictionary()) acroForm.removeKey("/NeedAppearances");
 }
 

@@ -1,6 +1,7 @@
 #include "view/widget_appearance.h"
 
 #include "view/appearance_stream.h"
+#include "view/qpdf_form.h"
 #include "view/utf8_text.h"
 
 #include <qpdf/Buffer.hh>
@@ -33,16 +34,16 @@ std::vector<double> Numbers(QPDFObjectHandle array) {
 
 WidgetLook LookOf(QPDFObjectHandle widget) {
     WidgetLook look;
-    QPDFObjectHandle mk = widget.getKey("/MK");
+    QPDFObjectHandle mk = Entry(widget, {"/MK"});
     if (mk.isDictionary()) {
-        look.background = Numbers(mk.getKey("/BG"));
-        look.borderColor = Numbers(mk.getKey("/BC"));
+        look.background = Numbers(Entry(mk, {"/BG"}));
+        look.borderColor = Numbers(Entry(mk, {"/BC"}));
     }
-    QPDFObjectHandle bs = widget.getKey("/BS");
-    const std::vector<double> border = Numbers(widget.getKey("/Border"));
+    QPDFObjectHandle bs = Entry(widget, {"/BS"});
+    const std::vector<double> border = Numbers(Entry(widget, {"/Border"}));
     if (bs.isDictionary()) {
-        if (bs.getKey("/W").isNumber()) look.borderWidth = bs.getKey("/W").getNumericValue();
-        QPDFObjectHandle style = bs.getKey("/S");
+        if (Entry(bs, {"/W"}).isNumber()) look.borderWidth = Entry(bs, {"/W"}).getNumericValue();
+        QPDFObjectHandle style = Entry(bs, {"/S"});
         if (style.isName() && style.getName().size() == 2) look.borderStyle = style.getName()[1];
     } else if (border.size() >= 3) {
         look.borderWidth = border[2];
@@ -52,7 +53,7 @@ WidgetLook LookOf(QPDFObjectHandle widget) {
 }
 
 int RotationOf(QPDFObjectHandle widget) {
-    QPDFObjectHandle r = widget.getKey("/MK").getKey("/R");
+    QPDFObjectHandle r = Entry(widget, {"/MK", "/R"});
     if (!r.isInteger()) return 0;
     const long long turn = ((r.getIntValue() % 360) + 360) % 360;
     return turn == 90 || turn == 180 || turn == 270 ? static_cast<int>(turn) : 0;
@@ -74,7 +75,7 @@ std::string RotationMatrix(int rotation, double width, double height) {
 QPDFObjectHandle ResourcesWith(QPDFObjectHandle resources, const std::string& name, QPDFObjectHandle font) {
     QPDFObjectHandle out =
         resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
-    QPDFObjectHandle fonts = out.getKey("/Font");
+    QPDFObjectHandle fonts = Entry(out, {"/Font"});
     fonts = fonts.isDictionary() ? fonts.shallowCopy() : QPDFObjectHandle::newDictionary();
     fonts.replaceKey("/" + name, font);
     out.replaceKey("/Font", fonts);
@@ -83,7 +84,7 @@ QPDFObjectHandle ResourcesWith(QPDFObjectHandle resources, const std::string& na
 
 // A font resource name for the embedded font that resources do not use.
 std::string FreeFontName(QPDFObjectHandle resources) {
-    QPDFObjectHandle fonts = resources.getKey("/Font");
+    QPDFObjectHandle fonts = Entry(resources, {"/Font"});
     std::string name = kEmbeddedResource;
     for (int n = 1; fonts.isDictionary() && fonts.hasKey("/" + name); ++n)
         name = kEmbeddedResource + std::to_string(n);
@@ -136,7 +137,7 @@ struct AppearanceWriter::Shown {
 AppearanceWriter::AppearanceWriter(QPDF& document)
     : document_(document),
       fonts_(document),
-      formFonts_(document.getRoot().getKey("/AcroForm").getKey("/DR").getKey("/Font")) {}
+      formFonts_(Entry(document.getRoot(), {"/AcroForm", "/DR", "/Font"})) {}
 
 AppearanceWriter::Shown AppearanceWriter::ShownBy(const FormField& field, QPDFObjectHandle holder) const {
     Shown shown;
@@ -190,19 +191,21 @@ std::u32string AppearanceWriter::DrawField(const FormField& field, const FieldOb
 void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, QPDFObjectHandle widget,
                                   std::u32string& missing) {
     QPDFFormFieldObjectHelper field(holder);
-    QPDFObjectHandle daObject = widget.getKey("/DA");
+    QPDFObjectHandle daObject = Entry(widget, {"/DA"});
     const DefaultAppearance da =
         ParseDefaultAppearance(daObject.isString() ? daObject.getStringValue() : field.getDefaultAppearance());
-    QPDFObjectHandle quadding = widget.getKey("/Q");
+    QPDFObjectHandle quadding = Entry(widget, {"/Q"});
     const int q = quadding.isInteger() ? quadding.getIntValueAsInt() : field.getQuadding();
 
-    QPDFObjectHandle old = widget.getKey("/AP").getKey("/N");
+    QPDFObjectHandle old = Entry(widget, {"/AP", "/N"});
     std::string content;
     const bool hasOld = ExistingContent(old, content);
-    QPDFObjectHandle oldResources = hasOld ? old.getDict().getKey("/Resources") : QPDFObjectHandle::newNull();
+    QPDFObjectHandle oldResources = hasOld ? Entry(old.getDict(), {"/Resources"}) : QPDFObjectHandle::newNull();
 
-    QPDFObjectHandle formFont = da.font.empty() ? QPDFObjectHandle::newNull() : formFonts_.getKey("/" + da.font);
-    if (!formFont.isDictionary() && !da.font.empty()) formFont = oldResources.getKey("/Font").getKey("/" + da.font);
+    const std::string fontKey = "/" + da.font;
+    QPDFObjectHandle formFont = Entry(formFonts_, {fontKey.c_str()});
+    if (!formFont.isDictionary()) formFont = Entry(oldResources, {"/Font", fontKey.c_str()});
+    if (da.font.empty()) formFont = QPDFObjectHandle::newNull();
     std::u32string all = shown.text;
     for (const std::u32string& item : shown.list.items) all += item + U"\n";
     FontChoice choice = fonts_.Choose(formFont, all);
@@ -210,14 +213,14 @@ void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, Q
         if (missing.find(c) == std::u32string::npos) missing += c;
 
     // The box: the old appearance's, or the widget's rectangle turned by its rotation.
-    const std::vector<double> rect = Numbers(widget.getKey("/Rect"));
+    const std::vector<double> rect = Numbers(Entry(widget, {"/Rect"}));
     double width = rect.size() == 4 ? std::fabs(rect[2] - rect[0]) : 0;
     double height = rect.size() == 4 ? std::fabs(rect[3] - rect[1]) : 0;
     const int rotation = RotationOf(widget);
     const std::string matrix = RotationMatrix(rotation, width, height);
     if (rotation == 90 || rotation == 270) std::swap(width, height);
     double originX = 0, originY = 0;
-    const std::vector<double> oldBox = hasOld ? Numbers(old.getDict().getKey("/BBox")) : std::vector<double>{};
+    const std::vector<double> oldBox = hasOld ? Numbers(Entry(old.getDict(), {"/BBox"})) : std::vector<double>{};
     if (oldBox.size() == 4) {
         originX = std::min(oldBox[0], oldBox[2]);
         originY = std::min(oldBox[1], oldBox[3]);

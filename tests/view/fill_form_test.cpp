@@ -280,6 +280,34 @@ TEST(FillStructures, TheCopyStaysSmallWithOneEmbeddedFont) {
     EXPECT_EQ(programs, 1u);
 }
 
+// A real form: the US tax form 1040EZ (see tests/data/forms/README.md).
+TEST(FillRealForm, TaxFormWithCombsAndEmbeddedFonts) {
+    viewtest::TempDir dir;
+    const std::string form = viewtest::Fixture("forms/f1040ezt.pdf");
+    const std::string page1 = "topmostSubform[0].Page1[0].";
+    const std::vector<XfdfField> values = {
+        {page1 + "Entity[0].p1-t4[0]", {"Žofie"}},
+        {page1 + "Entity[0].p1-t5[0]", {"Nováková-Šťastná"}},
+        {page1 + "Entity[0].p1-t11[0]", {"123456789"}},
+        {page1 + "c1_01_0_[0]", {"Yes"}},
+        {"accountType", {"saving"}},
+    };
+    EXPECT_TRUE(FillForm(form, values, dir / "out.pdf").empty());
+    const std::string text = TextOfPage(dir / "out.pdf", 1);
+    EXPECT_NE(text.find("Žofie"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nováková-Šťastná"), std::string::npos) << text;
+    EXPECT_NE(WithoutSpaces(text).find("123456789"), std::string::npos) << text;
+    std::vector<std::string> states;
+    for (const auto& radio : WidgetsOf(dir / "out.pdf", "accountType")) states.push_back(radio.state);
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<std::string>{"/Off", "/saving"}));
+    EXPECT_EQ(WidgetsOf(dir / "out.pdf", page1 + "c1_01_0_[0]")[0].state, "/Yes");
+    EXPECT_LT(std::filesystem::file_size(dir / "out.pdf"), std::filesystem::file_size(form) + 150 * 1024);
+    std::string output;
+    EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(dir / "out.pdf"), &output), 0) << output;
+    EXPECT_EQ(viewtest::RenderWarnings(dir / "out.pdf"), "");
+}
+
 ViewErrorKind FailureOf(const std::string& form, const std::string& out, std::string* file = nullptr) {
     try {
         FillForm(form, {{"Jmeno", {"x"}}}, out);
