@@ -188,6 +188,96 @@ std::u32string AppearanceWriter::DrawField(const FormField& field, const FieldOb
     return missing;
 }
 
+namespace {
+
+// A widget's normal appearance before the filling.
+struct OldAppearance {
+    bool present = false;
+    std::string content;  // decoded
+    QPDFObjectHandle dictionary;
+    QPDFObjectHandle resources;
+};
+
+OldAppearance OldAppearanceOf(QPDFObjectHandle widget) {
+    OldAppearance old;
+    QPDFObjectHandle stream = Entry(widget, {"/AP", "/N"});
+    old.present = ExistingContent(stream, old.content);
+    old.dictionary = old.present ? stream.getDict() : QPDFObjectHandle::newNull();
+    old.resources = Entry(old.dictionary, {"/Resources"});
+    return old;
+}
+
+// Where the appearance is drawn: the old appearance's box, or the widget's
+// rectangle turned by its rotation.
+struct Placement {
+    double width = 0, height = 0;
+    double originX = 0, originY = 0;
+    QPDFObjectHandle bbox;    // for the new appearance
+    QPDFObjectHandle matrix;  // null when none
+};
+
+Placement PlacementOf(QPDFObjectHandle widget, const OldAppearance& old) {
+    Placement place;
+    const std::vector<double> oldBox = Numbers(Entry(old.dictionary, {"/BBox"}));
+    if (oldBox.size() == 4) {
+        place.originX = std::min(oldBox[0], oldBox[2]);
+        place.originY = std::min(oldBox[1], oldBox[3]);
+        place.width = std::fabs(oldBox[2] - oldBox[0]);
+        place.height = std::fabs(oldBox[3] - oldBox[1]);
+        place.bbox = Entry(old.dictionary, {"/BBox"});
+        place.matrix = Entry(old.dictionary, {"/Matrix"});
+        return place;
+    }
+    const std::vector<double> rect = Numbers(Entry(widget, {"/Rect"}));
+    place.width = rect.size() == 4 ? std::fabs(rect[2] - rect[0]) : 0;
+    place.height = rect.size() == 4 ? std::fabs(rect[3] - rect[1]) : 0;
+    const int rotation = RotationOf(widget);
+    const std::string matrix = RotationMatrix(rotation, place.width, place.height);
+    place.matrix = matrix.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::parse(matrix);
+    if (rotation == 90 || rotation == 270) std::swap(place.width, place.height);
+    place.bbox = QPDFObjectHandle::parse("[0 0 " + Number(place.width) + " " + Number(place.height) + "]");
+    return place;
+}
+
+// The whole content: the old one with its text section replaced, or with
+// ours added when it has none and draws no text, else the widget's
+// background and border with our text.
+std::string Drawing(const OldAppearance& old, std::string section, const WidgetLook& look, const Placement& place) {
+    if (place.originX != 0 || place.originY != 0)
+        section = "q 1 0 0 1 " + Number(place.originX) + " " + Number(place.originY) + " cm\n" + section + "Q\n";
+    std::string drawn;
+    if (old.present && ReplaceTextSection(old.content, section, drawn)) return drawn;
+    if (old.present && !DrawsText(old.content)) return old.content + "\n" + section;
+    return BoxDrawing(look, place.width, place.height) + section;
+}
+
+}  // namespace
+
+FontChoice AppearanceWriter::FontFor(const Shown& shown, const DefaultAppearance& da, QPDFObjectHandle oldResources) {
+    const std::string key = "/" + da.font;
+    QPDFObjectHandle formFont = Entry(formFonts_, {key.c_str()});
+    if (!formFont.isDictionary()) formFont = Entry(oldResources, {"/Font", key.c_str()});
+    if (da.font.empty()) formFont = QPDFObjectHandle::newNull();
+    std::u32string all = shown.text;
+    for (const std::u32string& item : shown.list.items) all += item + U"\n";
+    return fonts_.Choose(formFont, all);
+}
+
+TextLayout AppearanceWriter::LayOut(const Shown& shown, const FontChoice& choice, const FieldBox& box,
+                                    const DefaultAppearance& da, int quadding) const {
+    if (shown.kind != Shown::Kind::list)
+        return LayOutText(box, {shown.mode, choice.text, da.size, quadding, shown.combCells}, choice.font);
+    ListRequest request = shown.list;
+    std::size_t at = 0;  // the items, as drawable, are in choice.text one after another
+    for (std::u32string& item : request.items) {
+        item = choice.text.substr(at, item.size());
+        at += item.size() + 1;
+    }
+    request.fontSize = da.size;
+    request.quadding = quadding;
+    return LayOutList(box, request, choice.font);
+}
+
 void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, QPDFObjectHandle widget,
                                   std::u32string& missing) {
     QPDFFormFieldObjectHelper field(holder);
@@ -197,78 +287,26 @@ void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, Q
     QPDFObjectHandle quadding = Entry(widget, {"/Q"});
     const int q = quadding.isInteger() ? quadding.getIntValueAsInt() : field.getQuadding();
 
-    QPDFObjectHandle old = Entry(widget, {"/AP", "/N"});
-    std::string content;
-    const bool hasOld = ExistingContent(old, content);
-    QPDFObjectHandle oldResources = hasOld ? Entry(old.getDict(), {"/Resources"}) : QPDFObjectHandle::newNull();
-
-    const std::string fontKey = "/" + da.font;
-    QPDFObjectHandle formFont = Entry(formFonts_, {fontKey.c_str()});
-    if (!formFont.isDictionary()) formFont = Entry(oldResources, {"/Font", fontKey.c_str()});
-    if (da.font.empty()) formFont = QPDFObjectHandle::newNull();
-    std::u32string all = shown.text;
-    for (const std::u32string& item : shown.list.items) all += item + U"\n";
-    FontChoice choice = fonts_.Choose(formFont, all);
+    const OldAppearance old = OldAppearanceOf(widget);
+    const FontChoice choice = FontFor(shown, da, old.resources);
     for (char32_t c : choice.missing)
         if (missing.find(c) == std::u32string::npos) missing += c;
 
-    // The box: the old appearance's, or the widget's rectangle turned by its rotation.
-    const std::vector<double> rect = Numbers(Entry(widget, {"/Rect"}));
-    double width = rect.size() == 4 ? std::fabs(rect[2] - rect[0]) : 0;
-    double height = rect.size() == 4 ? std::fabs(rect[3] - rect[1]) : 0;
-    const int rotation = RotationOf(widget);
-    const std::string matrix = RotationMatrix(rotation, width, height);
-    if (rotation == 90 || rotation == 270) std::swap(width, height);
-    double originX = 0, originY = 0;
-    const std::vector<double> oldBox = hasOld ? Numbers(Entry(old.getDict(), {"/BBox"})) : std::vector<double>{};
-    if (oldBox.size() == 4) {
-        originX = std::min(oldBox[0], oldBox[2]);
-        originY = std::min(oldBox[1], oldBox[3]);
-        width = std::fabs(oldBox[2] - oldBox[0]);
-        height = std::fabs(oldBox[3] - oldBox[1]);
-    }
+    Placement place = PlacementOf(widget, old);
     const WidgetLook look = LookOf(widget);
-    FieldBox box{width, height, look.borderStyle == 'B' || look.borderStyle == 'I' ? 2 * look.borderWidth
-                                                                                    : look.borderWidth};
+    const bool raised = look.borderStyle == 'B' || look.borderStyle == 'I';
+    const FieldBox box{place.width, place.height, raised ? 2 * look.borderWidth : look.borderWidth};
+    const std::string fontName = choice.font.IsEmbedded() ? FreeFontName(old.resources) : da.font;
+    const std::string section = TextSection(LayOut(shown, choice, box, da, q), fontName, da.color,
+                                            [&](const std::u32string& text) { return choice.font.Encode(text); });
 
-    TextLayout layout;
-    if (shown.kind == Shown::Kind::list) {
-        ListRequest request = shown.list;
-        std::size_t at = 0;
-        for (std::u32string& item : request.items) {
-            item = choice.text.substr(at, item.size());
-            at += item.size() + 1;
-        }
-        request.fontSize = da.size;
-        request.quadding = q;
-        layout = LayOutList(box, request, choice.font);
-    } else {
-        layout = LayOutText(box, {shown.mode, choice.text, da.size, q, shown.combCells}, choice.font);
-    }
-    const std::string fontName =
-        choice.font.IsEmbedded() ? FreeFontName(oldResources) : da.font;
-    std::string section = TextSection(layout, fontName, da.color,
-                                      [&](const std::u32string& text) { return choice.font.Encode(text); });
-    if (originX != 0 || originY != 0)
-        section = "q 1 0 0 1 " + Number(originX) + " " + Number(originY) + " cm\n" + section + "Q\n";
-
-    std::string drawn;
-    if (!hasOld || !ReplaceTextSection(content, section, drawn)) {
-        drawn = hasOld && !DrawsText(content) ? content + "\n" + section
-                                              : BoxDrawing(look, width, height) + section;
-    }
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document_, drawn);
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document_, Drawing(old, section, look, place));
     QPDFObjectHandle dict = stream.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    if (oldBox.size() == 4) {
-        dict.replaceKey("/BBox", old.getDict().getKey("/BBox"));
-        if (old.getDict().hasKey("/Matrix")) dict.replaceKey("/Matrix", old.getDict().getKey("/Matrix"));
-    } else {
-        dict.replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 " + Number(width) + " " + Number(height) + "]"));
-        if (!matrix.empty()) dict.replaceKey("/Matrix", QPDFObjectHandle::parse(matrix));
-    }
-    dict.replaceKey("/Resources", ResourcesWith(oldResources, fontName, choice.font.Object()));
+    dict.replaceKey("/BBox", place.bbox);
+    if (!place.matrix.isNull()) dict.replaceKey("/Matrix", place.matrix);
+    dict.replaceKey("/Resources", ResourcesWith(old.resources, fontName, choice.font.Object()));
     QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
     appearances.replaceKey("/N", stream);
     widget.replaceKey("/AP", appearances);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "view/appearance_fonts.h"
+#include "view/appearance_stream.h"
 #include "view/form_inspect.h"
 
 #include <qpdf/QPDF.hh>
@@ -24,6 +25,9 @@ public:
 private:
     struct Shown;  // what a field shows
     Shown ShownBy(const FormField& field, QPDFObjectHandle holder) const;
+    FontChoice FontFor(const Shown& shown, const DefaultAppearance& da, QPDFObjectHandle oldResources);
+    TextLayout LayOut(const Shown& shown, const FontChoice& choice, const FieldBox& box,
+                      const DefaultAppearance& da, int quadding) const;
     void DrawWidget(const Shown& shown, QPDFObjectHandle holder, QPDFObjectHandle widget,
                     std::u32string& missing);
 
