@@ -82,6 +82,8 @@ std::string CzechProblems(const std::vector<FieldProblem>& problems) {
             case FieldProblem::Kind::noSuchField: message += Format(VIEW_TEXT_NO_SUCH_FIELD, name); break;
             case FieldProblem::Kind::valueNotTaken: message += Format(VIEW_TEXT_VALUE_NOT_TAKEN, name, value); break;
             case FieldProblem::Kind::severalValues: message += Format(VIEW_TEXT_SEVERAL_VALUES, name, value); break;
+            case FieldProblem::Kind::linesJoined: message += Format(VIEW_TEXT_LINES_JOINED, name); break;
+            case FieldProblem::Kind::notDrawn: message += Format(VIEW_TEXT_NOT_DRAWN, name, value); break;
         }
     }
     return message;
@@ -98,6 +100,12 @@ std::vector<std::string> EnglishProblems(const std::vector<FieldProblem>& proble
                 break;
             case FieldProblem::Kind::severalValues:
                 lines.push_back(field + "takes one value; filled with \"" + p.value + "\"");
+                break;
+            case FieldProblem::Kind::linesJoined:
+                lines.push_back(field + "has one line; the value's lines are shown on it one after another");
+                break;
+            case FieldProblem::Kind::notDrawn:
+                lines.push_back(field + "no font has \"" + p.value + "\"; drawn as \"?\"");
                 break;
         }
     }

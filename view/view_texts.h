@@ -21,3 +21,5 @@
 #define VIEW_TEXT_NO_SUCH_FIELD "Pole „%s“ v PDF sestavě není."
 #define VIEW_TEXT_VALUE_NOT_TAKEN "Pole „%s“ nemůže mít hodnotu „%s“."
 #define VIEW_TEXT_SEVERAL_VALUES "Pole „%s“ může mít jen jednu hodnotu, vyplněna je „%s“."
+#define VIEW_TEXT_LINES_JOINED "Pole „%s“ má jen jeden řádek, řádky hodnoty jsou v něm zobrazeny za sebou."
+#define VIEW_TEXT_NOT_DRAWN "Pole „%s“: znaky „%s“ nelze zobrazit, místo nich je zobrazen otazník."

@@ -42,7 +42,10 @@ struct ParseOutcome {
 // Collects the fields, values and href while expat walks the document.
 class XfdfHandler {
 public:
-    explicit XfdfHandler(XML_Parser parser) : parser_(parser) {}
+    // text: the bytes being parsed, kept for the markup of rich-text values
+    // when keepRichText.
+    XfdfHandler(XML_Parser parser, std::string_view text, bool keepRichText)
+        : parser_(parser), input_(text), keepRichText_(keepRichText) {}
 
     void Start(const std::string& name, const XML_Char** attributes) {
         if (elements_.empty() && name != "xfdf") {
@@ -69,6 +72,7 @@ public:
         elements_.pop_back();
         if (inValue_ && elements_.size() == valueDepth_) {
             inValue_ = false;
+            if (rich_) KeepRichText();
             AddValue();
         }
     }
@@ -103,6 +107,7 @@ private:
     void StartValue(bool rich) {
         inValue_ = true;
         rich_ = rich;
+        richBegin_ = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_) + XML_GetCurrentByteCount(parser_));
         paragraphSeen_ = false;
         valueDepth_ = elements_.size();
         text_.clear();
@@ -117,6 +122,18 @@ private:
         } else if (name == "br") {
             text_ += '\n';
         }
+    }
+
+    // The markup between the value-richtext element's tags, at its end tag.
+    void KeepRichText() {
+        richText_.clear();
+        const auto end = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_));
+        if (!keepRichText_ || end > input_.size() || richBegin_ > end) return;
+        std::string_view markup = input_.substr(richBegin_, end - richBegin_);
+        const std::size_t first = markup.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return;
+        markup = markup.substr(first, markup.find_last_not_of(" \t\r\n") - first + 1);
+        richText_.assign(markup);
     }
 
     std::string FullName() const {
@@ -136,9 +153,12 @@ private:
         auto& fields = outcome_.data.fields;
         if (field->fieldIndex < 0) {
             field->fieldIndex = static_cast<int>(fields.size());
-            fields.push_back({FullName(), {}});
+            fields.push_back({FullName(), {}, {}});
         }
-        fields[static_cast<std::size_t>(field->fieldIndex)].values.push_back(std::move(text_));
+        XfdfField& out = fields[static_cast<std::size_t>(field->fieldIndex)];
+        out.values.push_back(std::move(text_));
+        if (out.richText.empty()) out.richText = std::move(richText_);
+        richText_.clear();
         text_.clear();
     }
 
@@ -150,6 +170,10 @@ private:
     bool paragraphSeen_ = false;
     std::size_t valueDepth_ = 0;
     std::string text_;
+    std::string_view input_;
+    bool keepRichText_ = false;
+    std::size_t richBegin_ = 0;
+    std::string richText_;
 };
 
 void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attributes) {
@@ -162,10 +186,10 @@ void XMLCALL OnText(void* user, const XML_Char* text, int length) {
     static_cast<XfdfHandler*>(user)->Text(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
-ParseOutcome RunParser(std::string_view text) {
+ParseOutcome RunParser(std::string_view text, bool utf8) {
     ParserHandle parser(XML_ParserCreate(nullptr));
     if (!parser) throw std::bad_alloc();
-    XfdfHandler handler(parser.get());
+    XfdfHandler handler(parser.get(), text, utf8);
     XML_SetUserData(parser.get(), &handler);
     XML_SetElementHandler(parser.get(), OnStart, OnEnd);
     XML_SetCharacterDataHandler(parser.get(), OnText);
@@ -221,11 +245,12 @@ std::size_t CountOf(std::string_view text, std::string_view what) {
 XfdfData ParseXfdf(std::string_view bytes, const std::string& path) {
     if (bytes.size() > static_cast<std::size_t>(kMaxLength))
         throw ViewError(ViewErrorKind::xfdfMalformed, path, "file too large");
-    std::string text = DeclaresUtf8(bytes) ? MakeValidUtf8(bytes) : std::string(bytes);
+    const bool utf8 = DeclaresUtf8(bytes);
+    std::string text = utf8 ? MakeValidUtf8(bytes) : std::string(bytes);
     // Each repair closes one span, so there are no more repairs than spans.
     std::size_t repairsLeft = CountOf(text, "<span");
     for (;;) {
-        ParseOutcome outcome = RunParser(text);
+        ParseOutcome outcome = RunParser(text, utf8);
         if (outcome.notXfdf) throw ViewError(ViewErrorKind::notXfdf, path);
         if (outcome.error == XML_ERROR_NONE) return std::move(outcome.data);
         const bool repairable = repairsLeft-- > 0 && outcome.error == XML_ERROR_TAG_MISMATCH &&

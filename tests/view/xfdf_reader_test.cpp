@@ -79,6 +79,29 @@ TEST(XfdfReader, ReadsFieldsValuesAndHref) {
     }
 }
 
+TEST(XfdfReader, KeepsTheMarkupOfRichTextAsWritten) {
+    const struct {
+        const char* what;
+        std::string xfdf;
+        std::string richText;
+    } cases[] = {
+        {"rich text of ours",
+         XfdfOf({{"P+rich", "a <span style=\"font-weight:bold\">ř</span\r\n> d"}}, "f.pdf"),
+         "<body xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+         "xfa:APIVersion=\"Acrobat:6.0.2\" xfa:spec=\"2.0.2\" style=\"font-size:10pt\"\r\n><p\r\n>"
+         "a <span style=\"font-weight:bold\">ř</span\r\n> d</p\r\n></body\r\n>"},
+        {"span left open: closed in the markup too",
+         kHead + "<field name=\"S\"><value-richtext><body><p>a<span>b</p></body></value-richtext></field>" + kTail,
+         "<body><p>a<span>b</span></p></body>"},
+        {"plain value", XfdfOf({{"P", "a"}}, "f.pdf"), ""},
+    };
+    for (const auto& c : cases) {
+        const XfdfData data = ParseXfdf(c.xfdf, "t.xfdf");
+        ASSERT_EQ(data.fields.size(), 1u) << c.what;
+        EXPECT_EQ(data.fields[0].richText, c.richText) << c.what;
+    }
+}
+
 // Files that pdfform-convert wrote from the data files of tests/data.
 TEST(XfdfReader, ReadsTheConvertersOwnFiles) {
     const XfdfData multi = ParseXfdf(viewtest::ReadFile(viewtest::Fixture("multi_record.xfdf")), "m");
