@@ -39,7 +39,8 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
-        notAFile,  // a folder, device or pipe where a file was expected
+        notAFile,     // a folder, device or pipe where a file was expected
+        pathTooLong,  // over the framework's or the system's limit
     };
 
     CFileException(int cause = none, long osError = 0, CString fileName = CString())

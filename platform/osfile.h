@@ -15,6 +15,7 @@ enum class FileError {
     generic,
     notFound,
     badPath,
+    pathTooLong,
     tooManyOpen,
     accessDenied,
     sharingViolation,
