@@ -39,12 +39,13 @@ std::string PathOfArgument(const char* argument) {
     return path ? path.get() : argument;
 }
 
-std::string PrepareCopyPath(const std::string& xfdfPath, const std::string& formPath) {
+// The folder of the filled copies, ready, with the old copies removed.
+std::string ReadyCopyFolder(const std::string& xfdfPath, const std::string& formPath) {
     const std::string folder = pdfform::FilledCopyFolder(g_get_user_cache_dir());
-    if (const int error = pdfform::MakeFolder(folder))
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, folder, std::strerror(error));
-    pdfform::RemoveOldCopies(folder, pdfform::kFilledCopyLifetime, formPath);
-    return pdfform::FilledCopyPath(folder, xfdfPath, formPath);
+    if (const std::string problem = pdfform::PrepareCopyFolder(folder); !problem.empty())
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, folder, problem);
+    pdfform::RemoveOldCopies(folder, pdfform::kFilledCopyLifetime, {xfdfPath, formPath});
+    return folder;
 }
 
 void ReportProblems(const pdfform::DesktopFront& desktop,
@@ -59,8 +60,10 @@ int ShowXfdf(const std::string& xfdfPath, const pdfform::DesktopFront& desktop) 
     try {
         const pdfform::XfdfData xfdf = pdfform::ReadXfdfFile(xfdfPath);
         const std::string formPath = pdfform::FormPathOf(xfdfPath, xfdf);
-        const std::string copyPath = PrepareCopyPath(xfdfPath, formPath);
+        const std::string folder = ReadyCopyFolder(xfdfPath, formPath);
+        const std::string copyPath = pdfform::FilledCopyPath(folder, xfdfPath, formPath);
         const auto problems = pdfform::FillForm(formPath, xfdf.fields, copyPath);
+        pdfform::RecordCopy(folder, copyPath);
         desktop.OpenPdf(copyPath);
         ReportProblems(desktop, problems);
         return kExitOk;
