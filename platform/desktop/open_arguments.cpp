@@ -41,7 +41,10 @@ public:
             case Quoting::double_: return EscapeInDoubleQuotes(text);
             case Quoting::none: break;
         }
-        return "'" + EscapeInSingleQuotes(text) + "'";
+        std::string quoted = "'";
+        quoted.append(EscapeInSingleQuotes(text));
+        quoted += '\'';
+        return quoted;
     }
 
 private:
@@ -70,7 +73,9 @@ bool IsUriSafe(unsigned char ch) {
 // A relative name beginning with "-" would read as an option of the
 // program; "./" in front names the same file.
 std::string NotAnOption(std::string_view path) {
-    return path.starts_with('-') ? "./" + std::string(path) : std::string(path);
+    std::string named = path.starts_with('-') ? "./" : "";
+    named.append(path);
+    return named;
 }
 
 // What "%1" and "%u" stand for.
