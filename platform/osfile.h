@@ -49,6 +49,11 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 // stored in tempPath.
 FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status);
 
+// Removes the temporary files that CreateTempBeside made in the folder of
+// target for processes that no longer run (each name tells its process).
+// Failures are ignored. CreateTempBeside does this itself.
+void RemoveStaleTempsBeside(const std::string& target);
+
 // Reads up to count bytes; returns the count read (0 at the end of the
 // file), or -1 on failure.
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status);

@@ -141,6 +141,10 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
     return FailOpen(status, EEXIST);
 }
 
+void RemoveStaleTempsBeside(const std::string& target) {
+    posix::RemoveStaleTemps(FolderOf(target));
+}
+
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
     for (;;) {
         const ssize_t got = ::read(static_cast<int>(file), buffer, count);

@@ -194,6 +194,10 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
     return kNoFile;
 }
 
+void RemoveStaleTempsBeside(const std::string& target) {
+    if (IsPassable(target)) RemoveStaleTemps(FolderOf(target));
+}
+
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
     // One call reads at most what a DWORD counts; the caller asks again.
     DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count, 0x40000000u));
