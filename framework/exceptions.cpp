@@ -7,7 +7,7 @@ CString CFileException::DescribeCause(int cause) {
         case badPath: return "the path is not valid (its folder is missing)";
         case tooManyOpenFiles: return "too many files are open";
         case accessDenied: return "access was denied";
-        case invalidFile: return "the file is not valid";
+        case invalidFile: return "the file is not open";
         case removeCurrentDir: return "the current folder cannot be removed";
         case directoryFull: return "the folder is full";
         case badSeek: return "the file position could not be set";
