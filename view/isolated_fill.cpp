@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
-#include <new>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -20,8 +16,6 @@ namespace pdfform {
 
 namespace {
 
-// The worker's exit status when it ran out of memory.
-constexpr int kOutOfMemory = 3;
 constexpr char kRequestMark[] = "pdfform fill request 1";
 constexpr char kProblemsMark[] = "problems";
 constexpr char kErrorMark[] = "error";
@@ -119,14 +113,9 @@ void RemoveWorkerLeftovers(const std::string& outPath) {
 }
 
 std::string DescribeFailure(const ChildOutcome& outcome, const ChildLimits& limits) {
-    if (outcome.end == ChildOutcome::End::exited && outcome.code == kOutOfMemory)
+    if (outcome.end == ChildOutcome::End::exited && outcome.code == kFillWorkerOutOfMemory)
         return "it ran out of memory (over " + std::to_string(limits.memoryBytes >> 20) + " MB)";
     return DescribeEnd(outcome, limits);
-}
-
-void WriteReply(const std::string& reply) {
-    std::fwrite(reply.data(), 1, reply.size(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -212,32 +201,17 @@ std::vector<FieldProblem> DecodeReply(const std::string& reply, const std::strin
 }
 
 std::vector<FieldProblem> FillFormIsolated(const std::string& formPath, const std::vector<XfdfField>& values,
-                                           const std::string& outPath, const ChildLimits& limits,
-                                           std::string* errors) {
+                                           const std::string& outPath, const FillIsolation& how) {
     CheckForm(formPath);
     CheckOutput(formPath, outPath);
+    const std::string worker = how.worker.empty() ? OwnExecutable() : how.worker;
     const ChildOutcome outcome =
-        RunChild({OwnExecutable(), kFillWorkerOption}, EncodeRequest(formPath, values, outPath), limits);
-    if (errors) *errors = outcome.errors;
+        RunChild({worker, kFillWorkerOption}, EncodeRequest(formPath, values, outPath), how.limits);
+    if (how.errors) *how.errors = outcome.errors;
     if (outcome.end == ChildOutcome::End::exited && outcome.code == 0)
         return DecodeReply(outcome.output, formPath);
     RemoveWorkerLeftovers(outPath);
-    throw ViewError(ViewErrorKind::fillFailed, formPath, DescribeFailure(outcome, limits));
-}
-
-int RunFillWorker() {
-    const std::string request((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    std::string formPath, outPath;
-    std::vector<XfdfField> values;
-    if (!DecodeRequest(request, formPath, values, outPath)) return 2;
-    try {
-        WriteReply(EncodeProblems(FillForm(formPath, values, outPath)));
-    } catch (const ViewError& error) {
-        WriteReply(EncodeError(error));
-    } catch (const std::bad_alloc&) {
-        return kOutOfMemory;
-    }
-    return 0;
+    throw ViewError(ViewErrorKind::fillFailed, formPath, DescribeFailure(outcome, how.limits));
 }
 
 }  // namespace pdfform

@@ -17,6 +17,14 @@ namespace pdfform {
 // fill worker (see RunFillWorker).
 inline constexpr char kFillWorkerOption[] = "--pdfform-fill-worker";
 
+// How the worker runs: its limits, the program (empty: this program, started
+// again), and where its standard error goes when limits.captureErrors.
+struct FillIsolation {
+    ChildLimits limits;
+    std::string worker;
+    std::string* errors = nullptr;
+};
+
 // FillForm (see pdfform_fill.h) in a worker process. Before the worker
 // starts, the form must be a plain file of at most kMaxFileBytes, and
 // outPath must not be the form (the same file by any name or link). Returns
@@ -28,14 +36,14 @@ inline constexpr char kFillWorkerOption[] = "--pdfform-fill-worker";
 //     memory, or could not be started. outPath is then as it was: the worker
 //     puts the copy there in one step at its end, and the temporary files it
 //     left are removed.
-// limits.captureErrors sends the worker's standard error to errors.
 std::vector<FieldProblem> FillFormIsolated(const std::string& formPath, const std::vector<XfdfField>& values,
-                                           const std::string& outPath, const ChildLimits& limits = {},
-                                           std::string* errors = nullptr);
+                                           const std::string& outPath, const FillIsolation& how = {});
 
 // The worker's side: reads one request from standard input, runs FillForm
-// and writes the outcome on standard output. Returns the exit status.
+// and writes the outcome on standard output. Returns the exit status:
+// kFillWorkerOutOfMemory when memory ran out.
 int RunFillWorker();
+inline constexpr int kFillWorkerOutOfMemory = 3;
 
 // The request and the reply as they travel between the two, exposed for
 // the tests. DecodeReply returns the problems or throws the ViewError that

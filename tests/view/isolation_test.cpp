@@ -50,6 +50,10 @@ TEST(ChildProcess, EndsAreToldApart) {
 }
 
 TEST(ChildProcess, MemoryIsLimited) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "built with AddressSanitizer, which reserves more address space than any limit: "
+                    "no limit is set";
+#endif
     ChildLimits small;
     small.time = std::chrono::milliseconds(20000);
     small.memoryBytes = std::uint64_t{256} << 20;
@@ -101,9 +105,9 @@ TEST(FillReply, ProblemsAndErrorsComeBack) {
     }
 }
 
-ViewError FailureOf(const std::string& form, const std::string& out, const ChildLimits& limits = {}) {
+ViewError FailureOf(const std::string& form, const std::string& out, const FillIsolation& how = {}) {
     try {
-        FillFormIsolated(form, {{"Jmeno", {"Jan"}}}, out, limits);
+        FillFormIsolated(form, {{"Jmeno", {"Jan"}}}, out, how);
     } catch (const ViewError& e) {
         return e;
     }
@@ -169,8 +173,8 @@ TEST(IsolatedFill, RefusesFormsAndOutputsBeforeStarting) {
 // message "the form could not be filled"; an old copy stays as it was and
 // nothing the worker began is left.
 TEST(IsolatedFill, AWorkerThatBreaksDownIsContained) {
-    ChildLimits limits;
-    limits.time = std::chrono::milliseconds(1500);
+    FillIsolation how;
+    how.limits.time = std::chrono::milliseconds(1500);
     const struct {
         const char* fault;
         std::string detail;
@@ -183,7 +187,7 @@ TEST(IsolatedFill, AWorkerThatBreaksDownIsContained) {
         viewtest::TempDir dir;
         viewtest::WriteFile(dir / "out.pdf", "old copy");
         ::setenv("PDFFORM_TEST_WORKER_FAULT", c.fault, 1);
-        const ViewError error = FailureOf(AllFields(), dir / "out.pdf", limits);
+        const ViewError error = FailureOf(AllFields(), dir / "out.pdf", how);
         ::unsetenv("PDFFORM_TEST_WORKER_FAULT");
         EXPECT_EQ(error.kind(), ViewErrorKind::fillFailed) << c.fault;
         EXPECT_EQ(error.file(), AllFields());
