@@ -25,11 +25,9 @@ BOOL CXmlDoc::OpenDataFile() {
 }
 
 BOOL CXmlDoc::SaveXfdf() {
-    try {
-        CFile::Remove(m_strPathName);
-    } catch (const CFileException&) {
-        // No old file, or one that cannot be removed: the save replaces it.
-    }
+    // An old file at the path is not removed first: the save puts the new
+    // file in its place in one step once it is complete, and leaves the old
+    // one as it was when the save fails.
     SetModifiedFlag(TRUE);
     OnSaveDocument(m_strPathName);
     return TRUE;

@@ -29,8 +29,9 @@ public:
     // does (UseSystemPaths). Returns OnOpenDocument's result.
     BOOL OpenDataFile();
     // Writes the XFDF file at the document's path name (set it first with
-    // SetPathName): removes an old file there, then saves. Failures are
-    // reported by the document; the result is TRUE whatever happened.
+    // SetPathName); the new file replaces an old one there once it is
+    // complete. Failures are reported by the document, which then stays
+    // modified; the result is TRUE whatever happened.
     BOOL SaveXfdf();
 
     // Store archive: WriteXfdf; load archive: ReadDataFile.

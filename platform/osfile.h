@@ -15,6 +15,7 @@ enum class FileError {
     generic,
     notFound,
     badPath,
+    pathTooLong,
     tooManyOpen,
     accessDenied,
     sharingViolation,
@@ -47,6 +48,11 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 // own that no other file has, open for writing with no sharing; its path is
 // stored in tempPath.
 FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status);
+
+// Removes the temporary files that CreateTempBeside made in the folder of
+// target for processes that no longer run (each name tells its process).
+// Failures are ignored. CreateTempBeside does this itself.
+void RemoveStaleTempsBeside(const std::string& target);
 
 // Reads up to count bytes; returns the count read (0 at the end of the
 // file), or -1 on failure.

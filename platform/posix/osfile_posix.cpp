@@ -4,13 +4,14 @@
 
 #include "platform/osfile.h"
 
+#include "platform/posix/temp_files_posix.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
-#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,8 @@ FileError ErrorOf(int err) {
     switch (err) {
         case ENOENT: return FileError::notFound;
         case ENOTDIR:
-        case ENAMETOOLONG:
         case ELOOP: return FileError::badPath;
+        case ENAMETOOLONG: return FileError::pathTooLong;
         case EACCES:
         case EPERM:
         case EROFS: return FileError::accessDenied;
@@ -83,9 +84,17 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// Why no file may be put at path: EISDIR for a folder, ENODEV for a device,
+// a pipe or a socket, or a link to one of them; 0 when it may (nothing is
+// there, a file, or a link to a file or to nothing, which the file then
+// replaces). Run as root, "-o /dev/null" would otherwise take the system's
+// /dev/null away.
+int TargetRefusal(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return 0;
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return 0;
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : ENODEV;
 }
 
 }  // namespace
@@ -114,13 +123,15 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 }
 
 FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
-    static std::atomic<unsigned> counter{0};
-    const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, 100) + ".";
+    // Refused before anything is written: the file could never take its place.
+    if (const int refusal = TargetRefusal(target)) return FailOpen(status, refusal);
+    posix::RemoveStaleTemps(FolderOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        tempPath = posix::TempPathFor(target);
         const int fd =
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) {
+            posix::RemoveOnSignal(tempPath);
             Lock(fd, F_WRLCK);
             return fd;
         }
@@ -130,6 +141,10 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
         }
     }
     return FailOpen(status, EEXIST);
+}
+
+void RemoveStaleTempsBeside(const std::string& target) {
+    posix::RemoveStaleTemps(FolderOf(target));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
@@ -172,29 +187,18 @@ bool Size(FileHandle file, std::uint64_t& size, FileStatus& status) {
     return true;
 }
 
-namespace {
-
-// A device, a pipe or a socket at path. Such a name is never deleted or
-// replaced by a file: run as root, "-o /dev/null" would otherwise take the
-// system's /dev/null away.
-bool IsSpecial(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return false;
-    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
-}
-
-}  // namespace
-
 bool Remove(const std::string& path, FileStatus& status) {
-    if (IsSpecial(path)) return Fail(status, ENODEV);
-    if (::unlink(path.c_str()) == 0) return true;
-    return Fail(status, errno);
+    if (TargetRefusal(path) == ENODEV) return Fail(status, ENODEV);
+    if (::unlink(path.c_str()) != 0) return Fail(status, errno);
+    posix::Forget(path);
+    return true;
 }
 
 bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
-    if (IsSpecial(target)) return Fail(status, ENODEV);
-    if (::rename(source.c_str(), target.c_str()) == 0) return true;
-    return Fail(status, errno);
+    if (const int refusal = TargetRefusal(target)) return Fail(status, refusal);
+    if (::rename(source.c_str(), target.c_str()) != 0) return Fail(status, errno);
+    posix::Forget(source);
+    return true;
 }
 
 bool FileNamesAreUtf8() {

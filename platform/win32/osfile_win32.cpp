@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace os {
 namespace {
@@ -31,8 +32,8 @@ FileError KindOf(DWORD code) {
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_PATHNAME:
         case ERROR_BAD_NETPATH:
-        case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_DIRECTORY: return FileError::badPath;
+        case ERROR_FILENAME_EXCED_RANGE: return FileError::pathTooLong;
         case ERROR_TOO_MANY_OPEN_FILES: return FileError::tooManyOpen;
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT: return FileError::accessDenied;
@@ -116,12 +117,46 @@ std::string FolderOf(const std::string& path) {
 }
 
 // A name for the temporary file: short, so that it fits wherever the
-// target's own name fits, and different for each try.
+// target's own name fits, telling the process that made it, and different
+// for each try: "~pfPID-N.tmp", both numbers in hex.
 std::string TempName(unsigned attempt) {
-    unsigned seed = static_cast<unsigned>(::GetTickCount()) ^ (::GetCurrentProcessId() << 16);
     char name[32];
-    std::snprintf(name, sizeof name, "~pf%08x.tmp", seed + attempt);
+    std::snprintf(name, sizeof name, "~pf%lx-%x.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
+                  (static_cast<unsigned>(::GetTickCount()) + attempt) & 0xFFFFu);
     return name;
+}
+
+// The process that made a temporary file of ours, from its name; 0 when the
+// name is not one of ours.
+DWORD MakerOf(const char* name) {
+    unsigned long pid = 0;
+    unsigned count = 0;
+    char end[8] = {};
+    if (std::sscanf(name, "~pf%lx-%x%7s", &pid, &count, end) != 3 || std::strcmp(end, ".tmp") != 0) return 0;
+    return static_cast<DWORD>(pid);
+}
+
+bool ProcessIsGone(DWORD pid) {
+    if (pid == ::GetCurrentProcessId()) return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+// Removes the temporary files of ours in folder whose process has ended. A
+// file still open is not removed (the system refuses it).
+void RemoveStaleTemps(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((folder + "~pf*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const DWORD maker = MakerOf(found.cFileName);
+        if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
+            ::DeleteFileA((folder + found.cFileName).c_str());
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
 }
 
 }  // namespace
@@ -139,7 +174,13 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
         return kNoFile;
     }
+    if (IsDirectory(target)) {
+        // Refused before anything is written: the file could never take its place.
+        Fail(status, FileError::isDirectory, ERROR_ACCESS_DENIED);
+        return kNoFile;
+    }
     const std::string folder = FolderOf(target);
+    RemoveStaleTemps(folder);
     constexpr unsigned kAttempts = 1000;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         std::string candidate = folder + TempName(attempt);
@@ -151,6 +192,10 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
         if (status.osError != ERROR_FILE_EXISTS && status.osError != ERROR_ALREADY_EXISTS) break;
     }
     return kNoFile;
+}
+
+void RemoveStaleTempsBeside(const std::string& target) {
+    if (IsPassable(target)) RemoveStaleTemps(FolderOf(target));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {

@@ -329,7 +329,8 @@ def odd_data_file():
 
 def case_acrobat_fallback(session):
     """No XFDF handler; Adobe Acrobat Reader handles PDF: its command runs
-    with the XFDF path as one argument, however odd the path."""
+    with the absolute XFDF path that was saved as one argument, however odd
+    the path."""
     session.add_application("acroread.desktop", "Adobe Acrobat Reader",
                             '"%s" %%f' % session.recorder, "application/pdf")
     session.set_defaults({"application/pdf": "acroread.desktop"})
@@ -338,7 +339,7 @@ def case_acrobat_fallback(session):
     session.start("data.txt")
     session.finish()
     args, cwd = session.recorded()
-    if args != [ODD_XFDF_BASE + ".XFDF"]:
+    if args != [os.path.join(os.path.realpath(session.work), ODD_XFDF_BASE + ".XFDF")]:
         fail("viewer started with %r" % args)
     if os.path.realpath(cwd) != os.path.realpath(session.work):
         fail("viewer started in %r" % cwd)
@@ -422,7 +423,7 @@ def case_no_display_viewer(session):
     if session.finish() != "":
         fail("messages on standard error")
     args, _ = session.recorded()
-    if args != ["out.XFDF"]:
+    if args != [os.path.join(os.path.realpath(session.work), "out.XFDF")]:
         fail("viewer started with %r" % args)
 
 

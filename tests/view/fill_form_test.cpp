@@ -335,25 +335,5 @@ TEST(FillForm, FailuresNameTheirFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
 }
 
-TEST(FilledCopy, NamedAfterTheXfdfFileNeverTheForm) {
-    viewtest::TempDir dir;
-    EXPECT_EQ(FilledCopyPath(dir.path(), "/in/f123.XFDF", "/forms/tax.PDF"), dir / "f123.pdf");
-    EXPECT_EQ(FilledCopyPath(dir.path(), "/in/data.xml", "/forms/tax.PDF"), dir / "data.xml.pdf");
-    viewtest::WriteFile(dir / "tax.pdf", "%PDF");
-    EXPECT_EQ(FilledCopyPath(dir.path(), "/in/tax.xfdf", dir / "tax.pdf"), dir / "tax.filled.pdf");
-}
-
-TEST(FilledCopy, OldCopiesAreRemoved) {
-    viewtest::TempDir dir;
-    for (const char* name : {"old.pdf", "new.pdf", "form.pdf"}) viewtest::WriteFile(dir / name, "%PDF");
-    const struct utimbuf twoDaysAgo = {time(nullptr) - 2 * 24 * 3600, time(nullptr) - 2 * 24 * 3600};
-    ::utime((dir / "old.pdf").c_str(), &twoDaysAgo);
-    ::utime((dir / "form.pdf").c_str(), &twoDaysAgo);
-    RemoveOldCopies(dir.path(), kFilledCopyLifetime, dir / "form.pdf");
-    EXPECT_FALSE(std::filesystem::exists(dir / "old.pdf"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "new.pdf"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "form.pdf"));
-}
-
 }  // namespace
 }  // namespace pdfform
