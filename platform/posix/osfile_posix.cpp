@@ -84,6 +84,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Why no file may be put at path: EISDIR for a folder, ENODEV for a device,
 // a pipe or a socket, or a link to one of them; 0 when it may (nothing is
 // there, a file, or a link to a file or to nothing, which the file then
