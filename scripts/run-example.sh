@@ -20,7 +20,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top="$(pwd)"
-build="$top/${PDFFORM_BUILD_DIR:-build}"
+build="${PDFFORM_BUILD_DIR:-build}"
+case $build in /*) ;; *) build="$top/$build" ;; esac  # absolute or from the top
 data_file="${1:-zadost-cp852.txt}"
 
 bash scripts/install-deps.sh core gtk view

@@ -1,0 +1,88 @@
+#!/bin/bash
+# The packages: builds the Debian package and the Windows zip
+# (scripts/package.sh), checks the package with lintian, installs it on
+# this machine as a user would, tries what it installed, removes it again
+# and checks that nothing is left; then checks the zip's files and the
+# version information of its programs.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+top=$PWD
+out=$top/build-packages
+bash scripts/package.sh "$out"
+
+deb=$(ls "$out"/pdfform_*_amd64.deb)
+zip=$(ls "$out"/pdfform-*-win64.zip)
+version=$(basename "$deb" | sed 's/^pdfform_\(.*\)_amd64\.deb$/\1/')
+failed=0
+pass() { echo "PASS $1"; }
+fail() { echo "FAIL $1"; failed=$((failed + 1)); }
+check() {  # DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+echo "-- lintian"
+check "lintian reports no error" lintian --fail-on error "$deb"
+
+# A clean state: a package left from an earlier run goes first.
+export DEBIAN_FRONTEND=noninteractive
+if dpkg-query -W -f='${Status}' pdfform 2>/dev/null | grep -q "ok installed"; then
+  apt-get purge -y -qq pdfform >/dev/null
+fi
+home=$(mktemp -d)
+trap 'rm -rf "$home"; dpkg-query -W pdfform >/dev/null 2>&1 && apt-get purge -y -qq pdfform >/dev/null' EXIT
+# A user of their own, with no choices made yet.
+as_user() { env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+  XDG_DATA_HOME="$home/.local/share" XDG_DATA_DIRS=/usr/local/share:/usr/share "$@"; }
+xfdf_handler() { as_user gio mime application/vnd.adobe.xfdf 2>/dev/null | head -n 1; }
+xfdf_type() { as_user gio info "$top/tests/data/czech_cp852.xfdf" 2>/dev/null | grep 'content-type'; }
+
+echo "-- installing $(basename "$deb")"
+apt-get install -y -qq "$deb" >/dev/null
+mapfile -t files < <(dpkg -L pdfform | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+
+example=/usr/share/doc/pdfform/examples/zadost-utf8.txt
+converted=$(cd "$home" && /usr/bin/pdfform-convert -o - "$example" | md5sum)
+expected=$(cd "$home" && "$top/build/cli/pdfform-convert" -o - "$example" 2>/dev/null | md5sum || true)
+if [ ! -x "$top/build/cli/pdfform-convert" ]; then
+  expected=$(cd "$home" && "$top/build-deb/cli/pdfform-convert" -o - "$example" | md5sum)
+fi
+check "the installed pdfform-convert converts the example" test "$converted" == "$expected"
+check "--version gives the package's version" \
+  bash -c "/usr/bin/pdfform-convert --version | grep -qF '$version'"
+check "XFDF files are of their own type" bash -c "[[ '$(xfdf_type)' == *application/vnd.adobe.xfdf* ]]"
+check "pdfform-view is the application for XFDF files" \
+  bash -c "[[ '$(xfdf_handler)' == *pdfform-view.desktop* ]]"
+for page in pdfform pdfform-convert pdfform-view; do
+  check "man $page renders" bash -c "MANWIDTH=80 man -P cat $page 2>&1 | grep -q '^EXIT STATUS'"
+done
+check "man pdfform-convert shows the options and an example" \
+  bash -c "MANWIDTH=80 man -P cat pdfform-convert | grep -q -- '--pdf' &&
+           MANWIDTH=80 man -P cat pdfform-convert | grep -q '^EXAMPLES'"
+
+echo "-- removing"
+apt-get purge -y -qq pdfform >/dev/null
+left=()
+for f in "${files[@]}"; do [ -e "$f" ] && left+=("$f"); done
+check "removing the package leaves none of its files" test ${#left[@]} -eq 0
+check "removing the package leaves no XFDF file type" \
+  bash -c "[[ '$(xfdf_type)' != *application/vnd.adobe.xfdf* ]]"
+check "removing the package leaves no XFDF handler" \
+  bash -c "[[ '$(xfdf_handler)' != *pdfform-view* ]]"
+
+echo "-- $(basename "$zip")"
+listing=$(unzip -Z1 "$zip" | sort)
+for name in pdfform.exe pdfform-convert.exe README.txt LICENSE.txt; do
+  check "the zip holds $name" grep -qx "pdfform-$version/$name" <<<"$listing"
+done
+unpacked=$(mktemp -d)
+unzip -q "$zip" -d "$unpacked"
+for exe in "$unpacked"/pdfform-"$version"/*.exe; do
+  check "version information of $(basename "$exe")" \
+    bash -c 'bash tests/windows/version_info.sh x86_64-w64-mingw32-windres "$1" "$2" >/dev/null' _ "$exe" "$version"
+done
+rm -rf "$unpacked"
+
+[ "$failed" -eq 0 ] || { echo "$failed package checks failed"; exit 1; }
+echo "All package checks passed."
