@@ -22,14 +22,16 @@ if ! locale -a 2>/dev/null | grep -qix 'cs_CZ.utf-\?8'; then
   localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
 fi
 
-# The Linux converter whose bytes the Windows programs must match: the main
-# build's, or one of our own.
-if [ -f build/CMakeCache.txt ]; then
+# The Linux converter whose bytes the Windows programs must match, with the
+# filling (--pdf) that pdfform-view.exe must match: the main build's, or one
+# of our own.
+if [ -f build/CMakeCache.txt ] && grep -q '^PDFFORM_BUILD_VIEW:BOOL=ON' build/CMakeCache.txt; then
   linux_build=build
 else
+  bash scripts/install-deps.sh view
   linux_build=$out/linux
   cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DPDFFORM_BUILD_TESTS=OFF \
-    -DPDFFORM_BUILD_GUI=OFF -DPDFFORM_BUILD_VIEW=OFF >/dev/null
+    -DPDFFORM_BUILD_GUI=OFF -DPDFFORM_BUILD_VIEW=ON >/dev/null
 fi
 cmake --build "$linux_build" -j"$(nproc)" --target pdfform-convert
 linux_convert=$(find "$linux_build" -type f -name pdfform-convert -perm -u+x | head -n 1)
