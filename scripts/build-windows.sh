@@ -25,7 +25,15 @@ cmake -S . -B "$build" \
   -DPDFFORM_WERROR=ON \
   -DPDFFORM_BUILD_TESTS=OFF \
   -DPDFFORM_BUILD_VIEW=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target pdfform pdfform-convert pdfform-view
-programs=("$build/bin/pdfform.exe" "$build/bin/pdfform-convert.exe" "$build/bin/pdfform-view.exe")
+targets=(pdfform pdfform-convert)
+# pdfform-view.exe, where the PDF filling builds for Windows.
+if cmake --build "$build" --target help | grep -qx '\.\.\. pdfform-view'; then
+  targets+=(pdfform-view)
+else
+  rm -f "$build/bin/pdfform-view.exe"  # none of an earlier build
+fi
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+programs=()
+for target in "${targets[@]}"; do programs+=("$build/bin/$target.exe"); done
 x86_64-w64-mingw32-strip "${programs[@]}"
 for program in "${programs[@]}"; do echo "Built $program"; done
