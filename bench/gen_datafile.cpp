@@ -3,8 +3,11 @@
 // applications write: single-line values, values over several lines, rich
 // text, styled runs (some over several lines), Czech letters, XML specials
 // and "~" line breaks. The same size and seed give the same bytes.
+// With --spans it writes one field instead, whose one-line value is the
+// styled-run marker "$Span$b$x" over and over: a run that never closes, in
+// every 9 bytes.
 //
-// Usage: pdfform-bench-gen [--utf8] [--seed N] SIZE_MB OUTPUT
+// Usage: pdfform-bench-gen [--utf8 | --spans] [--seed N] SIZE_MB OUTPUT
 
 #include <cstdint>
 #include <cstdio>
@@ -166,26 +169,52 @@ private:
 };
 
 int Usage() {
-    std::fputs("Usage: pdfform-bench-gen [--utf8] [--seed N] SIZE_MB OUTPUT\n", stderr);
+    std::fputs("Usage: pdfform-bench-gen [--utf8 | --spans] [--seed N] SIZE_MB OUTPUT\n", stderr);
     return 2;
+}
+
+// Writes a field at a time until the file holds size bytes or more.
+template <typename NextPiece>
+bool WritePieces(std::FILE* out, std::uint64_t size, std::string_view head, NextPiece next) {
+    std::uint64_t written = head.size();
+    bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
+    while (ok && written < size) {
+        const std::string piece = next();
+        ok = std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+        written += piece.size();
+    }
+    return ok;
+}
+
+// One value of "$Span$b$x" markers, in pieces of 1000 markers; the closing
+// quote ends it.
+bool WriteSpans(std::FILE* out, std::uint64_t size) {
+    std::string piece;
+    for (int i = 0; i < 1000; ++i) piece += "$Span$b$x";
+    const bool ok = WritePieces(out, size, "\"bench-out bench-form\"\r\n\"Runs\" \"",
+                                [&piece] { return piece; });
+    return ok && std::fputs("\"\r\n", out) >= 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool utf8 = false;
+    bool spans = false;
     std::uint64_t seed = 852;
     int arg = 1;
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
         if (std::strcmp(argv[arg], "--utf8") == 0) {
             utf8 = true;
+        } else if (std::strcmp(argv[arg], "--spans") == 0) {
+            spans = true;
         } else if (std::strcmp(argv[arg], "--seed") == 0 && arg + 1 < argc) {
             seed = std::strtoull(argv[++arg], nullptr, 10);
         } else {
             return Usage();
         }
     }
-    if (argc - arg != 2) return Usage();
+    if (argc - arg != 2 || (utf8 && spans)) return Usage();
     const double megabytes = std::strtod(argv[arg], nullptr);
     if (!(megabytes > 0)) return Usage();
     const auto size = static_cast<std::uint64_t>(megabytes * 1000 * 1000);
@@ -195,15 +224,14 @@ int main(int argc, char** argv) {
         std::perror(argv[arg + 1]);
         return 1;
     }
-    std::string head = utf8 ? "[UTF-8]\r\n" : "";
-    head += "\"bench-out bench-form\"\r\n";
-    std::uint64_t written = head.size();
-    bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
-    Generator generator(seed, utf8);
-    while (ok && written < size) {
-        const std::string field = generator.Field();
-        ok = std::fwrite(field.data(), 1, field.size(), out) == field.size();
-        written += field.size();
+    bool ok;
+    if (spans) {
+        ok = WriteSpans(out, size);
+    } else {
+        std::string head = utf8 ? "[UTF-8]\r\n" : "";
+        head += "\"bench-out bench-form\"\r\n";
+        Generator generator(seed, utf8);
+        ok = WritePieces(out, size, head, [&generator] { return generator.Field(); });
     }
     if (std::fclose(out) != 0 || !ok) {
         std::perror(argv[arg + 1]);

@@ -1,12 +1,16 @@
 #!/bin/bash
 # Benchmark of the conversion: pdfform-convert against `iconv -f CP852 -t
-# UTF-8` on the same generated data file, in the same run.
+# UTF-8` on the same generated data file, in the same run; and the same on
+# a data file of one value made of styled-run markers ("$Span$b$x" over and
+# over), at two sizes, whose cost per byte must not grow with the size.
 #
 # Usage: bash bench/run.sh
 # Settings (environment):
 #   RUNS=5          runs of each program per file; medians are printed
 #   SIZE_MB=100     size of the large data file (MB = 1,000,000 bytes)
 #   SMALL_MB=10     size of the small one, for the per-byte cost
+#   SPANS_MB=20     size of the large file of markers
+#   SPANS_SMALL_MB=2  size of the small file of markers
 #   BENCH_DIR=...   where the data files and outputs go; by default a folder
 #                   in /dev/shm, so that the figures are the conversion's and
 #                   not the disk's (both programs write to the same place)
@@ -15,7 +19,8 @@
 #
 # Printed: throughput in MB/s of both programs, the time ratio
 # pdfform-convert / iconv, peak memory (maximum resident set) as a multiple
-# of the data file's size, and the cost per byte at SMALL_MB and SIZE_MB.
+# of the data file's size, and the cost per byte at SMALL_MB and SIZE_MB,
+# and at SPANS_SMALL_MB and SPANS_MB for the markers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top="$(pwd)"
@@ -23,6 +28,8 @@ top="$(pwd)"
 RUNS="${RUNS:-5}"
 SIZE_MB="${SIZE_MB:-100}"
 SMALL_MB="${SMALL_MB:-10}"
+SPANS_MB="${SPANS_MB:-20}"
+SPANS_SMALL_MB="${SPANS_SMALL_MB:-2}"
 BUILD_DIR="${BUILD_DIR:-build-bench}"
 CHECK="${CHECK:-0}"
 if [ -z "${BENCH_DIR:-}" ]; then
@@ -43,7 +50,11 @@ trap 'rm -f "$BENCH_DIR"/*.out "$BENCH_DIR"/*.rss' EXIT
 datafile() {  # encoding size_mb -> path
   local path="$BENCH_DIR/data-$1-$2MB.txt"
   if [ ! -s "$path" ]; then
-    if [ "$1" = utf8 ]; then "$gen" --utf8 "$2" "$path"; else "$gen" "$2" "$path"; fi
+    case "$1" in
+      utf8) "$gen" --utf8 "$2" "$path" ;;
+      spans) "$gen" --spans "$2" "$path" ;;
+      *) "$gen" "$2" "$path" ;;
+    esac
   fi
   echo "$path"
 }
@@ -78,8 +89,12 @@ run_iconv() {  # tag file from_encoding
 big=$(datafile cp852 "$SIZE_MB")
 small=$(datafile cp852 "$SMALL_MB")
 big_utf8=$(datafile utf8 "$SIZE_MB")
-for tag in big small utf8; do rm -f "$BENCH_DIR/$tag-pdfform.log" "$BENCH_DIR/$tag-iconv.log"; done
-cat "$big" "$small" "$big_utf8" >/dev/null  # into the page cache
+spans=$(datafile spans "$SPANS_MB")
+spans_small=$(datafile spans "$SPANS_SMALL_MB")
+for tag in big small utf8 spans spans_small; do
+  rm -f "$BENCH_DIR/$tag-pdfform.log" "$BENCH_DIR/$tag-iconv.log"
+done
+cat "$big" "$small" "$big_utf8" "$spans" "$spans_small" >/dev/null  # into the page cache
 
 # Every round runs each measurement once, the order turning from round to
 # round, so that a busy moment of the machine does not fall on one side only.
@@ -91,19 +106,28 @@ step() {
     3) run_iconv small "$small" CP852 ;;
     4) run_pdfform utf8 "$big_utf8" ;;
     5) run_iconv utf8 "$big_utf8" UTF-8 ;;
+    6) run_pdfform spans "$spans" ;;
+    7) run_iconv spans "$spans" CP852 ;;
+    8) run_pdfform spans_small "$spans_small" ;;
   esac
 }
+steps=9
 for ((round = 0; round < RUNS; round++)); do
-  for ((i = 0; i < 6; i++)); do step $(((i + round) % 6)); done
+  for ((i = 0; i < steps; i++)); do step $(((i + round) % steps)); done
 done
 
 report() {
-  local bytes_big bytes_small bytes_utf8
+  local bytes_big bytes_small bytes_utf8 bytes_spans bytes_spans_small
   bytes_big=$(stat -c %s "$big")
   bytes_small=$(stat -c %s "$small")
   bytes_utf8=$(stat -c %s "$big_utf8")
+  bytes_spans=$(stat -c %s "$spans")
+  bytes_spans_small=$(stat -c %s "$spans_small")
   awk -v runs="$RUNS" -v dir="$BENCH_DIR" \
       -v bb="$bytes_big" -v bs="$bytes_small" -v bu="$bytes_utf8" \
+      -v bsp="$bytes_spans" -v bss="$bytes_spans_small" \
+      -v spp="$(median "$BENCH_DIR/spans-pdfform.log" 1)" -v spi="$(median "$BENCH_DIR/spans-iconv.log" 1)" \
+      -v ssp="$(median "$BENCH_DIR/spans_small-pdfform.log" 1)" \
       -v tp="$(median "$BENCH_DIR/big-pdfform.log" 1)" -v ti="$(median "$BENCH_DIR/big-iconv.log" 1)" \
       -v rp="$(median "$BENCH_DIR/big-pdfform.log" 2)" -v ri="$(median "$BENCH_DIR/big-iconv.log" 2)" \
       -v sp="$(median "$BENCH_DIR/small-pdfform.log" 1)" -v si="$(median "$BENCH_DIR/small-iconv.log" 1)" \
@@ -130,7 +154,13 @@ report() {
       printf "UTF-8 data file, %.1f MB:\n", bu / 1e6
       printf "  pdfform-convert   %7.1f MB/s   peak memory %.2f x\n", mbps(bu, up), urp * 1024 / bu
       printf "  iconv -f UTF-8    %7.1f MB/s\n", mbps(bu, ui)
-      missed = !(ratio <= 1.0) + !(mem <= 2.0) + !(growth < 20)
+      nsb_spans_small = ssp / bss; nsb_spans = spp / bsp
+      spans_growth = (nsb_spans / nsb_spans_small - 1) * 100
+      printf "one value of styled-run markers (\"$Span$b$x\" over and over):\n"
+      printf "  %.1f MB: %.2f ns/byte   %.1f MB: %.2f ns/byte   growth %+.1f%%   (target < 20%%: %s)\n", \
+        bss / 1e6, nsb_spans_small, bsp / 1e6, nsb_spans, spans_growth, verdict(spans_growth < 20)
+      printf "  (iconv: %.2f ns/byte at %.1f MB)\n", spi / bsp, bsp / 1e6
+      missed = !(ratio <= 1.0) + !(mem <= 2.0) + !(growth < 20) + !(spans_growth < 20)
       exit missed > 0
     }'
 }

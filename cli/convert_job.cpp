@@ -27,8 +27,16 @@ public:
 private:
     [[noreturn]] void ThrowLastError() const {
         const int error = errno;
-        const int cause = error == ENOSPC ? CFileException::diskFull : CFileException::hardIO;
-        throw CFileException(cause, error, m_strFileName);
+        throw CFileException(CauseOf(error), error, m_strFileName);
+    }
+    static int CauseOf(int error) {
+        switch (error) {
+            case ENOSPC:
+            case EFBIG: return CFileException::diskFull;
+            case EBADF: return CFileException::invalidFile;  // it is closed
+            case EPIPE: return CFileException::accessDenied;
+            default: return CFileException::hardIO;
+        }
     }
 };
 
@@ -43,6 +51,15 @@ bool OpenDataFile(CXmlDoc& doc, const std::string& path) {
     doc.SetPathName(CString(path), FALSE);
     doc.OpenDataFile();
     return !g_failed;
+}
+
+// A data file that names no XFDF file, because it is empty or lacks the
+// line that names it.
+void ReportNoXfdfNamed(const std::string& dataFile) {
+    CFile file;
+    const bool empty = file.Open(CString(dataFile), CFile::modeRead | CFile::shareDenyNone) &&
+                       file.GetLength() == 0;
+    PrintError(CString(dataFile + (empty ? ": the data file is empty" : ": the data file names no XFDF file")));
 }
 
 bool WriteToStdout(CXmlDoc& doc) {
@@ -60,6 +77,10 @@ bool WriteToStdout(CXmlDoc& doc) {
 
 bool SaveXfdf(CXmlDoc& doc, const ConvertOptions& options) {
     if (options.output == "-") return WriteToStdout(doc);
+    if (!options.hasOutput && doc.m_strXfdfPath.IsEmpty()) {
+        ReportNoXfdfNamed(options.dataFile);
+        return false;
+    }
     doc.SetPathName(options.hasOutput ? CString(options.output) : doc.m_strXfdfPath, FALSE);
     doc.SaveXfdf();
     return !g_failed;

@@ -2,12 +2,29 @@
 
 #include "cli/convert_job.h"
 #include "cli/options.h"
+#include "cli/pdf_option.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+namespace {
+
+// Writes text on standard output; a failure to write it is the program's
+// failure, and says so.
+int PrintOut(const std::string& text) {
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return kExitOk;
+    std::fprintf(stderr, "pdfform-convert: cannot write to standard output: %s\n", std::strerror(errno));
+    return kExitFailed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const int worker = RunPdfWorkerIfAsked(argc, argv); worker >= 0) return worker;
     ConvertOptions options;
     const std::string problem =
         ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options);
@@ -16,13 +33,7 @@ int main(int argc, char** argv) {
                      problem.c_str());
         return kExitUsage;
     }
-    if (options.help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return kExitOk;
-    }
-    if (options.version) {
-        std::printf("pdfform-convert %s\n", PDFFORM_VERSION);
-        return kExitOk;
-    }
+    if (options.help) return PrintOut(UsageText());
+    if (options.version) return PrintOut(std::string("pdfform-convert ") + PDFFORM_VERSION + "\n");
     return RunConvertJob(options);
 }

@@ -45,6 +45,8 @@ std::string ParseOptions(const std::vector<std::string>& args, ConvertOptions& o
         }
     }
     if (options.help || options.version) return {};
+    if (options.output == "-" && options.pdfOutput == "-")
+        return "-o - and --pdf - cannot both write to standard output";
     if (paths.empty()) return "no data file given";
     if (paths.size() > 1) return "only one data file can be given";
     options.dataFile = paths[0];
@@ -58,7 +60,9 @@ std::string UsageText() {
            "  -o OUT, --output=OUT  write the XFDF to OUT instead of the path the data\n"
            "                        file names; \"-o -\" writes it to standard output\n"
            "  --pdf OUT.pdf         also write a filled copy of the PDF form to OUT.pdf\n"
-           "                        (where pdfform-convert was built with PDF support)\n"
+           "                        (\"--pdf -\" writes it to standard output), where\n"
+           "                        pdfform-convert was built with PDF support; never\n"
+           "                        over the form itself\n"
            "  -h, --help            show this help and exit\n"
            "      --version         show the version and exit\n"
            "\n"

@@ -8,7 +8,7 @@ struct ConvertOptions {
     std::string dataFile;
     std::string output;  // empty: the path the data file names; "-": standard output
     bool hasOutput = false;
-    std::string pdfOutput;  // --pdf OUT.pdf: also write the filled form there
+    std::string pdfOutput;  // --pdf OUT.pdf: also write the filled form there ("-": standard output)
     bool help = false;
     bool version = false;
 };

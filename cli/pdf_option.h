@@ -5,8 +5,14 @@
 #include "cli/options.h"
 
 // Fills the form that options.dataFile names with the values of its XFDF
-// conversion and writes it to options.pdfOutput. Writes a warning line on
+// conversion and writes it to options.pdfOutput ("-": standard output). The
+// filling runs in a worker process (this program again), so that a form
+// that breaks the PDF library gives a message, not a crash. Writes a warning line on
 // standard error for each value that did not go in (a field the form lacks,
 // a value a field cannot take). Returns the exit status: kExitFailed, with a
 // message, when the form cannot be filled or the PDF not written.
 int WriteFilledPdf(const ConvertOptions& options);
+
+// When the arguments (argv[0] included) are those that start the fill
+// worker, runs it and returns its exit status; -1 otherwise.
+int RunPdfWorkerIfAsked(int argc, char** argv);

@@ -10,3 +10,5 @@ int WriteFilledPdf(const ConvertOptions&) {
     std::fputs("pdfform-convert: --pdf is not available: built without PDF support\n", stderr);
     return kExitFailed;
 }
+
+int RunPdfWorkerIfAsked(int, char**) { return -1; }

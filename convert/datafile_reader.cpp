@@ -12,6 +12,7 @@
 namespace {
 
 constexpr char kUtf8Marker[] = "[UTF-8]";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Where a line break left the record assembly.
 enum class Pending { none, lf, cr };
@@ -126,9 +127,16 @@ void CXmlDoc::ReadDataFile(CArchive& ar) {
     ReadRecords(ar);
 }
 
+// A file that begins with the UTF-8 byte order mark (as Windows editors
+// write it) is UTF-8; the mark is not part of the first line, which may
+// still be a marker line.
 void CXmlDoc::ReadHeader(CArchive& ar) {
     CString line;
     ar.ReadString(line);
+    if (line.View().starts_with(kByteOrderMark)) {
+        m_bUtf8Input = TRUE;
+        line.Delete(0, static_cast<int>(kByteOrderMark.size()));
+    }
     if (line.GetAt(0) == '[') {
         if (line.Left(7) == kUtf8Marker) m_bUtf8Input = TRUE;
         ar.ReadString(line);

@@ -46,6 +46,7 @@ void CXmlDoc::ParseRecord(std::string_view record) {
 // "name" separator "value" with the closing quote as the record's last
 // byte; without it the value goes on in the next records. Gives the value.
 std::string_view CXmlDoc::ParseFieldStart(std::string_view record) {
+    m_nOpenRuns = 0;
     const int length = static_cast<int>(record.size());
     const int q1 = FindIn(record, '"', 0);
     const int q2 = FindIn(record, '"', q1 + 1);

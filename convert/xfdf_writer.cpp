@@ -1,8 +1,11 @@
 // The XFDF writer: the header, one field element per field (a value over
 // several records becomes one element with one line per record), and the
-// footer that names the PDF form. Names, styles and the path go out as the
-// data file holds them; values as the record parser encoded them.
+// footer that names the PDF form. Values go out as the record parser
+// encoded them. Names, styles and the path of a code page 852 file are
+// escaped and converted here; those of a UTF-8 file go out as they stand,
+// but for the escapes of the path.
 
+#include "convert/encoding.h"
 #include "convert/xmldoc.h"
 
 namespace {
@@ -39,7 +42,7 @@ void CXmlDoc::WriteXfdf(CArchive& ar) {
     }
     CloseOpenValue(ar);
     ar.WriteString(kFooterStart);
-    ar.WriteString(m_strPdfPath);
+    WriteHref(ar);
     ar.WriteString(kFooterEnd);
 }
 
@@ -66,7 +69,7 @@ void CXmlDoc::WriteRecord(CArchive& ar) {
 
 void CXmlDoc::WriteFieldHead(CArchive& ar) {
     ar.WriteString(kFieldStart);
-    ar.WriteString(m_strFieldName);
+    WriteNameOrStyle(ar, m_strFieldName);
     ar.WriteString(kFieldStartEnd);
     if (!m_bRichText) {
         ar.WriteString(kPlainValueStart);
@@ -77,11 +80,13 @@ void CXmlDoc::WriteFieldHead(CArchive& ar) {
     ar.WriteString(kRichValueStart2);
     ar.WriteString(kXfaDataNamespace);
     ar.WriteString(kRichValueStart3);
-    ar.WriteString(m_strRichStyle);
+    WriteNameOrStyle(ar, m_strRichStyle);
     ar.WriteString(kRichValueStartEnd);
 }
 
+// The runs still open are closed first, each tag a piece of its own.
 void CXmlDoc::WriteValueEnd(CArchive& ar) {
+    if (m_nOpenRuns > 0) CloseOpenRuns(ar);
     if (m_bRichText) {
         ar.WriteString(kRichValueEnd);
         m_bRichText = FALSE;
@@ -99,4 +104,36 @@ void CXmlDoc::CloseOpenValue(CArchive& ar) {
     m_bValueMiddle = FALSE;
     m_bValueEnds = FALSE;
     WriteValueEnd(ar);
+}
+
+void CXmlDoc::CloseOpenRuns(CArchive& ar) {
+    for (; m_nOpenRuns > 0; --m_nOpenRuns)
+        ar.Write(kSpanCloseTag.data(), static_cast<unsigned>(kSpanCloseTag.size()));
+}
+
+// A name or style: in a code page 852 file escaped and converted (its "~"
+// stays); in a UTF-8 file as it stands, up to a zero byte.
+void CXmlDoc::WriteNameOrStyle(CArchive& ar, const CString& text) {
+    if (m_bUtf8Input) {
+        ar.WriteString(text);
+        return;
+    }
+    std::string_view bytes = text.View();
+    if (!StaysAsItIs(bytes, TextForm::markup))  // else it holds no zero byte either
+        bytes = EncodeInRoom(m_strEncodeRoom, bytes, TextForm::markup);
+    ar.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+// The PDF path: escaped and converted from code page 852, or only escaped
+// when it already holds UTF-8 (a UTF-8 file, or a path converted for the
+// system). Written up to a zero byte that a UTF-8 file's path may hold.
+void CXmlDoc::WriteHref(CArchive& ar) {
+    const TextForm form = m_bUtf8Input || m_bUtf8Paths ? TextForm::escaped : TextForm::markup;
+    if (StaysAsItIs(m_strPdfPath.View(), form)) {
+        ar.WriteString(m_strPdfPath);
+        return;
+    }
+    m_strScratch.clear();
+    AppendInForm(m_strScratch, m_strPdfPath.View(), form);
+    ar.WriteString(m_strScratch.c_str());
 }

@@ -10,22 +10,24 @@ CXmlDoc::CXmlDoc()
       m_bSkipRecord(FALSE),
       m_bValueMiddle(FALSE),
       m_bUtf8Input(FALSE),
-      m_bRichText(FALSE) {}
+      m_bRichText(FALSE),
+      m_nOpenRuns(0),
+      m_bUtf8Paths(FALSE) {}
 
 CXmlDoc::~CXmlDoc() {
     m_lstRecords.RemoveAll();
 }
 
 BOOL CXmlDoc::OpenDataFile() {
-    return OnOpenDocument(m_strPathName);
+    const BOOL opened = OnOpenDocument(m_strPathName);
+    UseSystemPaths();
+    return opened;
 }
 
 BOOL CXmlDoc::SaveXfdf() {
-    try {
-        CFile::Remove(m_strPathName);
-    } catch (const CFileException&) {
-        // No old file, or one that cannot be removed: the save replaces it.
-    }
+    // An old file at the path is not removed first: the save puts the new
+    // file in its place in one step once it is complete, and leaves the old
+    // one as it was when the save fails.
     SetModifiedFlag(TRUE);
     OnSaveDocument(m_strPathName);
     return TRUE;

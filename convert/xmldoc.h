@@ -25,11 +25,13 @@ public:
     ~CXmlDoc() override;
 
     // Opens the data file at the document's path name (set it first with
-    // SetPathName). Returns OnOpenDocument's result.
+    // SetPathName), then makes the target names name files as the system
+    // does (UseSystemPaths). Returns OnOpenDocument's result.
     BOOL OpenDataFile();
     // Writes the XFDF file at the document's path name (set it first with
-    // SetPathName): removes an old file there, then saves. Failures are
-    // reported by the document; the result is TRUE whatever happened.
+    // SetPathName); the new file replaces an old one there once it is
+    // complete. Failures are reported by the document, which then stays
+    // modified; the result is TRUE whatever happened.
     BOOL SaveXfdf();
 
     // Store archive: WriteXfdf; load archive: ReadDataFile.
@@ -48,9 +50,17 @@ public:
     // and code page 852 as UTF-8; unchanged when m_bUtf8Input is set.
     CString EncodeValue(CString text) const;
     // Turns styled runs of m_strFieldValue into span elements, encoding the
-    // text around them. Returns FALSE, changing nothing, for a value that
-    // holds neither "$Span$" nor "$/Span$".
+    // text around them, and counts the runs left open in m_nOpenRuns.
+    // Returns FALSE, changing nothing, for a value that holds no "$Span$"
+    // and no "$/Span$" that could close an open run.
     BOOL ConvertSpans();
+    // Where file names are UTF-8 (Linux): the target names of a code page
+    // 852 file become UTF-8, and a PDF form that does not exist as named
+    // but exactly once with its extension in another case ("tax.pdf") is
+    // taken as that file. Sets m_bUtf8Paths there; elsewhere (Windows,
+    // whose file names are bytes of the ANSI code page and ignore case)
+    // nothing changes.
+    void UseSystemPaths();
 
     CString m_strXfdfPath;
     CString m_strPdfPath;
@@ -64,6 +74,13 @@ public:
     BOOL m_bUtf8Input;
     BOOL m_bRichText;
     CString m_strRichStyle;
+    // The span runs open in the current field's value: counted from 0 at
+    // the record that starts the field; the writer closes those still open
+    // at the value's end.
+    long long m_nOpenRuns;
+    // The target names hold UTF-8, as the system names files: the href
+    // then only needs the XML escapes.
+    BOOL m_bUtf8Paths;
 
 private:
     void ReadHeader(CArchive& ar);
@@ -76,8 +93,14 @@ private:
     void WriteFieldHead(CArchive& ar);
     void WriteValueEnd(CArchive& ar);
     void CloseOpenValue(CArchive& ar);
-    void ConvertSpanRuns(std::string_view value, std::string& out) const;
-    void ConvertClosingMarker(std::string_view value, std::string& out) const;
+    void CloseOpenRuns(CArchive& ar);
+    void WriteNameOrStyle(CArchive& ar, const CString& text);
+    void WriteHref(CArchive& ar);
+    void ConvertSpanRuns(std::string_view value, std::size_t open, std::string& out);
+    void ConvertClosingMarker(std::string_view value, std::size_t close, std::string& out);
+    void OpenRun(std::string_view style, std::string& out);
+    std::size_t CloseRun(std::string_view text, std::size_t pos, std::size_t close,
+                         std::string& out);
 
     // Where a value is built before it takes m_strFieldValue's place, and
     // where a short value is encoded; both keep their memory from record to

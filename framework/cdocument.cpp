@@ -16,6 +16,14 @@ void DiscardFile(const CString& path) {
     }
 }
 
+// What went wrong, in a few words that follow the file's name.
+CString DescribeFailure(const CException& error) {
+    if (const auto* fileError = dynamic_cast<const CFileException*>(&error))
+        return CFileException::DescribeCause(fileError->m_cause);
+    if (dynamic_cast<const CTooLargeException*>(&error)) return "it holds a record or value too large (2 GB or more)";
+    return "there is not enough memory";
+}
+
 }  // namespace
 
 BOOL CDocument::OnNewDocument() {
@@ -99,9 +107,7 @@ void CDocument::ReportSaveLoadException(const CString& path, const CException& e
     CString message = saving ? "Cannot save the file \"" : "Cannot open the file \"";
     message += path;
     message += "\": ";
-    const auto* fileError = dynamic_cast<const CFileException*>(&error);
-    message += fileError ? CFileException::DescribeCause(fileError->m_cause)
-                         : CString("there is not enough memory");
+    message += DescribeFailure(error);
     message += ".";
     ReportFailure(message);
 }

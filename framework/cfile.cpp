@@ -14,6 +14,7 @@ int CauseOf(os::FileError error) {
         case os::FileError::none: return CFileException::none;
         case os::FileError::notFound: return CFileException::fileNotFound;
         case os::FileError::badPath: return CFileException::badPath;
+        case os::FileError::pathTooLong: return CFileException::pathTooLong;
         case os::FileError::tooManyOpen: return CFileException::tooManyOpenFiles;
         case os::FileError::accessDenied: return CFileException::accessDenied;
         case os::FileError::isDirectory:
@@ -59,9 +60,12 @@ bool CFile::IsOpen() const {
 
 CString CFile::FullPath(const CString& path) {
     std::string full;
-    if (path.IsEmpty() || HoldsZeroByte(path) || !os::FullPath(path.Str(), full) ||
-        full.size() >= kMaxPath)
-        throw CFileException(CFileException::badPath, 0, path);
+    if (path.IsEmpty() || HoldsZeroByte(path)) throw CFileException(CFileException::badPath, 0, path);
+    if (!os::FullPath(path.Str(), full)) {
+        const bool tooLong = path.GetLength() >= kMaxPath;
+        throw CFileException(tooLong ? CFileException::pathTooLong : CFileException::badPath, 0, path);
+    }
+    if (full.size() >= kMaxPath) throw CFileException(CFileException::pathTooLong, 0, path);
     return CString(full);
 }
 

@@ -70,9 +70,9 @@ public:
     static void Replace(const CString& source, const CString& target);
 
     // The fully qualified form of path (a relative path is resolved against
-    // the current directory). Throws CFileException(badPath) when the path
-    // cannot be qualified (it is empty or holds a zero byte) or its
-    // qualified form has 260 characters or more.
+    // the current directory). Throws CFileException: badPath when the path
+    // cannot be qualified (it is empty or holds a zero byte), pathTooLong
+    // when it or its qualified form has 260 characters or more.
     static CString FullPath(const CString& path);
 
     static constexpr int kMaxPath = 260;

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kMaxLength = INT_MAX;
 
 void CheckGrowth(std::size_t current, std::size_t more) {
-    if (more > kMaxLength - current) throw CMemoryException();
+    if (more > kMaxLength - current) throw CTooLargeException();
 }
 
 }  // namespace

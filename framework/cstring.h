@@ -3,7 +3,7 @@
 // A zero byte is ordinary content. Positions are byte indices from 0 and
 // lengths count bytes. Positions and lengths are ints, and -1 means "none",
 // as the conversion expects; a string never grows past INT_MAX bytes
-// (growing further throws CMemoryException).
+// (growing further throws CTooLargeException).
 #pragma once
 
 #include <string>
@@ -59,7 +59,7 @@ public:
     // Removes count bytes from index on (both clamped like Mid's).
     CString& Delete(int index, int count);
     // Takes bytes over as the content and hands the old content back in
-    // bytes. More than INT_MAX bytes throw CMemoryException, changing nothing.
+    // bytes. More than INT_MAX bytes throw CTooLargeException, changing nothing.
     void Swap(std::string& bytes);
 
     CString& operator+=(const CString& more) { return Append(more.m_str); }

@@ -26,13 +26,13 @@ CStringList::Block::~Block() {
 }
 
 void CStringList::CountOneMore() const {
-    if (m_count == INT_MAX) throw CMemoryException();
+    if (m_count == INT_MAX) throw CTooLargeException();
 }
 
 // An item too long to share a block: its bytes in a block of their own, its
 // head and their address in the list.
 void CStringList::AddLong(std::string_view item) {
-    if (item.size() > static_cast<std::size_t>(INT_MAX)) throw CMemoryException();
+    if (item.size() > static_cast<std::size_t>(INT_MAX)) throw CTooLargeException();
     CountOneMore();
     m_ownBlocks.emplace_back(item.size());
     const char* bytes = m_ownBlocks.back().bytes;

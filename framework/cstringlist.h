@@ -50,7 +50,7 @@ public:
 
     void AddTail(const CString& item) { AddTail(item.View()); }
     // The same for bytes not yet in a CString. More bytes than a CString
-    // can hold, or no memory left, throw CMemoryException.
+    // can hold throw CTooLargeException; no memory left, CMemoryException.
     void AddTail(std::string_view item) {
         if (item.size() > kLongItem) return AddLong(item);
         CountOneMore();
@@ -141,7 +141,7 @@ private:
     }
     void AddBlock();
     void AddLong(std::string_view item);
-    // Throws CMemoryException when the count is at its limit.
+    // Throws CTooLargeException when the count is at its limit.
     void CountOneMore() const;
 
     int m_blockSize;

@@ -4,10 +4,10 @@ CString CFileException::DescribeCause(int cause) {
     switch (cause) {
         case none: return "no error";
         case fileNotFound: return "the file was not found";
-        case badPath: return "the path is not valid (its folder is missing, or it is too long)";
+        case badPath: return "the path is not valid (its folder is missing)";
         case tooManyOpenFiles: return "too many files are open";
         case accessDenied: return "access was denied";
-        case invalidFile: return "the file is not valid";
+        case invalidFile: return "the file is not open";
         case removeCurrentDir: return "the current folder cannot be removed";
         case directoryFull: return "the folder is full";
         case badSeek: return "the file position could not be set";
@@ -17,6 +17,7 @@ CString CFileException::DescribeCause(int cause) {
         case diskFull: return "the disk is full";
         case endOfFile: return "the file ended unexpectedly";
         case notAFile: return "it is a folder or a device, not a file";
+        case pathTooLong: return "the path is too long";
         default: return "an unexpected file error occurred";
     }
 }

@@ -19,6 +19,13 @@ public:
     CString GetErrorMessage() const override { return "There is not enough memory."; }
 };
 
+// A string or a list that would grow past what it can hold (2 GB of bytes,
+// or as many items as an int counts), however much memory is free.
+class CTooLargeException : public CMemoryException {
+public:
+    CString GetErrorMessage() const override { return "The data is too large (2 GB or more in one piece)."; }
+};
+
 // A failure of a file operation: its cause, the system's own error number
 // (0 when there is none) and the file concerned.
 class CFileException : public CException {
@@ -39,7 +46,8 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
-        notAFile,  // a folder, device or pipe where a file was expected
+        notAFile,     // a folder, device or pipe where a file was expected
+        pathTooLong,  // over the framework's or the system's limit
     };
 
     CFileException(int cause = none, long osError = 0, CString fileName = CString())

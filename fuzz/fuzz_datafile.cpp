@@ -1,11 +1,16 @@
 // Fuzz target: arbitrary bytes as a data file, converted in memory the way
 // opening and saving the document convert them: the reader, the record
-// parser, the value encoding, the span markup and the XFDF writer.
+// parser, the value encoding, the span markup and the XFDF writer. Every
+// code page 852 file must give a document that expat reads as well-formed
+// XML, whose href names the PDF path.
 
+#include "convert/cp852.h"
 #include "convert/xmldoc.h"
 #include "framework/carchive.h"
 #include "framework/cfile.h"
 #include "fuzz/require.h"
+
+#include <expat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +86,7 @@ private:
     }
 
     void SkipHeader() {
+        if (m_bytes.starts_with("\xEF\xBB\xBF")) m_pos = 3;
         std::string line = Line();
         if (line.starts_with('[')) line = Line();
         if (!line.starts_with('"')) Line();
@@ -102,15 +108,80 @@ void CheckRead(const CXmlDoc& doc, std::string_view bytes) {
     Require(EndsWith(doc.m_strPdfPath.View(), ".PDF"), "the PDF path ends in .PDF");
 }
 
+// The href that a path gets: the four escapes, up to a zero byte (UTF-8).
+std::string EscapedHref(std::string_view path) {
+    std::string href;
+    for (const char ch : path.substr(0, path.find('\0'))) {
+        switch (ch) {
+            case '&': href += "&amp;"; break;
+            case '<': href += "&lt;"; break;
+            case '>': href += "&gt;"; break;
+            case '"': href += "&quot;"; break;
+            default: href += ch;
+        }
+    }
+    return href;
+}
+
+// The path of a code page 852 file as a reader of the href sees it: its
+// characters in UTF-8, U+FFFD for the control bytes, and a space for a TAB
+// or a CR (attribute values are normalised so; a header line ended by a
+// lone CR takes the byte after it along, which may be another CR).
+std::string HrefAsRead(std::string_view path) {
+    std::string text;
+    for (const char ch : path) {
+        const auto byte = static_cast<unsigned char>(ch);
+        char32_t cp = byte == 0xC4 ? 0x2014 : byte == 0xF0 ? 0x0096 : Cp852ToUnicode(byte);
+        if (byte == '\t' || byte == '\r')
+            cp = ' ';
+        else if (byte < 0x20)
+            cp = 0xFFFD;
+        const Utf8Form form = ToUtf8(cp);
+        text.append(form.bytes, form.length);
+    }
+    return text;
+}
+
+// What expat makes of a document: whether it is well-formed, and the href.
+struct ParsedXfdf {
+    bool wellFormed = false;
+    std::string href;
+};
+
+void XMLCALL OnElementStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+    if (std::string_view(name) != "http://ns.adobe.com/xfdf/|f") return;
+    for (; attributes[0]; attributes += 2) {
+        if (std::string_view(attributes[0]) == "href")
+            static_cast<ParsedXfdf*>(data)->href = attributes[1];
+    }
+}
+
+ParsedXfdf Parse(std::string_view xfdf) {
+    ParsedXfdf parsed;
+    XML_Parser parser = XML_ParserCreateNS(nullptr, '|');
+    XML_SetUserData(parser, &parsed);
+    XML_SetStartElementHandler(parser, OnElementStart);
+    parsed.wellFormed =
+        XML_Parse(parser, xfdf.data(), static_cast<int>(xfdf.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return parsed;
+}
+
 void CheckWritten(const CXmlDoc& doc, std::string_view xfdf) {
     Require(xfdf.substr(0, kHeaderStart.size()) == kHeaderStart, "the XFDF starts with the header");
-    // The footer names the PDF form up to the path's first zero byte.
-    const std::string_view pdf = doc.m_strPdfPath.View();
-    const std::string footer =
-        std::string(kFooterStart).append(pdf.substr(0, pdf.find('\0'))).append(kFooterEnd);
-    Require(EndsWith(xfdf, footer), "the XFDF ends with the footer naming the PDF form");
     Require(!doc.m_bInValue && !doc.m_bValueMiddle && !doc.m_bValueEnds && !doc.m_bRichText,
             "every field is closed at the end");
+    Require(doc.m_nOpenRuns == 0, "every span run is closed at the end of its value");
+    if (doc.m_bUtf8Input) {
+        const std::string footer = std::string(kFooterStart)
+                                       .append(EscapedHref(doc.m_strPdfPath.View()))
+                                       .append(kFooterEnd);
+        Require(EndsWith(xfdf, footer), "the XFDF ends with the footer naming the PDF form");
+        return;
+    }
+    const ParsedXfdf parsed = Parse(xfdf);
+    Require(parsed.wellFormed, "a code page 852 file gives a well-formed XML document");
+    Require(parsed.href == HrefAsRead(doc.m_strPdfPath.View()), "the href names the PDF path");
 }
 
 }  // namespace

@@ -110,15 +110,27 @@ void CheckReaders(FakePlatform& fake, const Input& in) {
     Require(fake.openKeys == 0, "every key the command reader opens is closed");
 }
 
+// The input's XFDF path as a name in the work folder.
+std::string NameInWorkFolder(const std::string& path) {
+    std::string name = path.substr(0, 200);
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
 void CheckLaunch(FakePlatform& fake, const Input& in) {
     CPdfFormDlg dlg(fake);
-    dlg.m_doc.m_strXfdfPath = CString(WorkPath() + "/form.XFDF");
+    const std::string xfdf = WorkPath() + "/" + NameInWorkFolder(in.xfdfPath);
+    dlg.m_doc.m_strXfdfPath = CString(xfdf);
     dlg.m_strXfdfFile = CString(in.xfdfPath);
     try {
         dlg.ShowForm();
     } catch (const std::filesystem::filesystem_error&) {
         return;  // the fake's own limit: it looks the file up, and a name can be too long
     }
+    std::error_code ignored;
+    const bool saved = std::filesystem::is_regular_file(std::filesystem::symlink_status(xfdf, ignored)) &&
+                       std::filesystem::remove(xfdf, ignored);
+    Require(saved || fake.CallsStartingWith("ShellOpen").empty(), "only a file that was saved is opened");
     Require(fake.openKeys == 0, "every key the launch opens is closed");
     Require(fake.launches.size() <= 1, "at most one command is started");
     if (fake.launches.empty()) return;
@@ -126,10 +138,9 @@ void CheckLaunch(FakePlatform& fake, const Input& in) {
     Require(static_cast<std::size_t>(launch.commandLine.GetLength()) < kCommandBufferSize,
             "the command line fits the command buffer");
     if (launch.commandLine.IsEmpty()) return;
-    // The command buffer holds a C string: a zero byte of the path ends it.
-    const CString line = SubstituteFile(launch.templ, CString(in.xfdfPath));
-    Require(launch.commandLine == CString(line.GetString()),
-            "the command line is the template with the file for each %1");
+    Require(launch.file == dlg.m_doc.GetPathName(), "the launch gets the path that the save wrote");
+    const CString line = SubstituteFile(launch.templ, launch.file);
+    Require(launch.commandLine == line, "the command line is the template with the file for each %1");
 }
 
 void CheckSubstitution(const Input& in) {

@@ -15,6 +15,7 @@ enum class FileError {
     generic,
     notFound,
     badPath,
+    pathTooLong,
     tooManyOpen,
     accessDenied,
     sharingViolation,
@@ -48,6 +49,11 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 // stored in tempPath.
 FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status);
 
+// Removes the temporary files that CreateTempBeside made in the folder of
+// target for processes that no longer run (each name tells its process).
+// Failures are ignored. CreateTempBeside does this itself.
+void RemoveStaleTempsBeside(const std::string& target);
+
 // Reads up to count bytes; returns the count read (0 at the end of the
 // file), or -1 on failure.
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status);
@@ -61,6 +67,24 @@ bool Size(FileHandle file, std::uint64_t& size, FileStatus& status);
 bool Remove(const std::string& path, FileStatus& status);
 // Puts source in target's place, replacing target when it exists.
 bool Replace(const std::string& source, const std::string& target, FileStatus& status);
+
+// Whether the system names files in UTF-8 (Linux) rather than in bytes of
+// the ANSI code page (Windows).
+bool FileNamesAreUtf8();
+
+// Makes the file operations of this process take paths as UTF-8 from now
+// on, where the system names files in ANSI bytes otherwise (Windows): for a
+// program that gets its paths in UTF-16 and keeps them as UTF-8. Nothing
+// changes where names are UTF-8 already.
+void UseUtf8FileNames();
+
+// Where file names tell case apart (Linux): when nothing exists at path,
+// but exactly one entry of its folder other than a folder has the same
+// name with the extension (what follows the name's last ".") in another
+// case, found becomes the path of that entry, the folder part written as
+// in path. Returns false, leaving found alone, in every other case, and
+// always where file names ignore case (Windows).
+bool FindWithExtensionInOtherCase(const std::string& path, std::string& found);
 
 // The fully qualified form of path: a relative path is resolved against the
 // current directory; "." and ".." parts are resolved by name. False when

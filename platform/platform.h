@@ -53,11 +53,12 @@ public:
 };
 
 // A command to start in place of the PDF viewer: the registered template,
-// the file to open, and the command line with every "%1" of the template
-// already replaced by the file. A back end that runs a command line as one
-// string (Win32) uses commandLine; one that starts a program with an
-// argument vector (Linux) splits the template and replaces "%1" in each
-// argument, so that the file is always exactly one argument.
+// the file to open (the absolute path that was saved), and the command line
+// with every "%1" of the template already replaced by the file. A back end
+// that runs a command line as one string (Win32) uses commandLine; one that
+// starts a program with an argument vector (Linux) splits the template and
+// puts the file into each argument, so that the file is always inside one
+// argument.
 struct CommandLaunch {
     CString templ;
     CString file;
@@ -132,8 +133,9 @@ public:
         return std::strstr(text, sub) != nullptr;
     }
 
-    // Starts the command without waiting for it (WinExec).
-    virtual void StartCommand(const CommandLaunch& launch, int showCommand) = 0;
+    // Starts the command without waiting for it (WinExec). Returns whether
+    // a program was started.
+    virtual bool StartCommand(const CommandLaunch& launch, int showCommand) = 0;
 };
 
 }  // namespace os

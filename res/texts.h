@@ -8,3 +8,8 @@
 #define PDFFORM_TEXT_146 "Soubor předaný jako parametr, nebyl nalezen!\r\n\r\n"
 #define PDFFORM_TEXT_147 "Soubor s PDF sestavou nebyl nalezen!\r\n\r\n"
 #define PDFFORM_TEXT_148 "Acrobat nebyl nalezen!"
+#define PDFFORM_TEXT_149 "Soubor předaný jako parametr je prázdný!\r\n\r\n"
+#define PDFFORM_TEXT_150 "Cesta k souboru je příliš dlouhá!\r\n\r\n"
+#define PDFFORM_TEXT_151 "Příkaz pro spuštění Acrobatu nebyl nalezen!"
+#define PDFFORM_TEXT_152 "Příkaz pro spuštění Acrobatu je příliš dlouhý!"
+#define PDFFORM_TEXT_153 "Acrobat nelze spustit!\r\n\r\n"

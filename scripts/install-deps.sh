@@ -1,12 +1,16 @@
 #!/bin/bash
 # Installs the Debian packages listed in scripts/deps/*.txt (one name per
 # line, "#" starts a comment) that are not installed yet. Needs root.
-# Usage: install-deps.sh [LIST...]   (names of lists without .txt; all by default)
+# Usage: install-deps.sh [LIST...]   (names of lists without .txt; by default
+# all but the bench-* lists, which only the benchmarks that need them install)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 lists=("$@")
 if [ ${#lists[@]} -eq 0 ]; then
-  for f in "$here"/deps/*.txt; do lists+=("$(basename "$f" .txt)"); done
+  for f in "$here"/deps/*.txt; do
+    name="$(basename "$f" .txt)"
+    [[ $name == bench-* ]] || lists+=("$name")
+  done
 fi
 wanted=()
 for name in "${lists[@]}"; do

@@ -8,11 +8,18 @@
 
 namespace {
 
+// What the check of a file found.
+enum class FileCheck { found, empty, missing, pathTooLong };
+
 // Whether path can be opened for reading while others may read and write
-// it; the file is closed again at once.
-bool CanOpenForReading(const CString& path) {
+// it, and whether it holds anything; the file is closed again at once. A
+// path too long to be qualified is told apart from a missing file.
+FileCheck CheckFile(const CString& path) {
     CFile file;
-    return file.Open(path, CFile::modeRead | CFile::shareDenyNone) != FALSE;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
+        return error.m_cause == CFileException::pathTooLong ? FileCheck::pathTooLong : FileCheck::missing;
+    return file.GetLength() == 0 ? FileCheck::empty : FileCheck::found;
 }
 
 CString DataFileArgument() {
@@ -45,9 +52,11 @@ BOOL CPdfFormDlg::OnInitDialog() {
 }
 
 void CPdfFormDlg::FindDataFile(const CString& path) {
-    if (!CanOpenForReading(path)) {
-        ReportMissingFile(IDS_DATA_FILE_NOT_FOUND, path);
-        return;
+    switch (CheckFile(path)) {
+        case FileCheck::missing: ReportMissingFile(IDS_DATA_FILE_NOT_FOUND, path); return;
+        case FileCheck::pathTooLong: ReportMissingFile(IDS_PATH_TOO_LONG, path); return;
+        case FileCheck::empty: ReportMissingFile(IDS_DATA_FILE_EMPTY, path); return;
+        case FileCheck::found: break;
     }
     m_strDataFile = path;
     ReadDataFile();
@@ -61,11 +70,14 @@ void CPdfFormDlg::ReadDataFile() {
     m_strPdfFile = m_doc.m_strPdfPath;
 }
 
+// An empty form counts as found: the viewer tells what is wrong with it.
 void CPdfFormDlg::FindPdfForm() {
-    if (CanOpenForReading(m_strPdfFile))
-        UpdateData(FALSE);
-    else
-        ReportMissingFile(IDS_PDF_FORM_NOT_FOUND, m_strPdfFile);
+    switch (CheckFile(m_strPdfFile)) {
+        case FileCheck::missing: ReportMissingFile(IDS_PDF_FORM_NOT_FOUND, m_strPdfFile); return;
+        case FileCheck::pathTooLong: ReportMissingFile(IDS_PATH_TOO_LONG, m_strPdfFile); return;
+        case FileCheck::empty:
+        case FileCheck::found: UpdateData(FALSE); return;
+    }
 }
 
 void CPdfFormDlg::ReportMissingFile(unsigned messageId, const CString& path) {

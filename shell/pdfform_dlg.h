@@ -18,12 +18,17 @@ public:
 
     // Writes the XFDF file and opens it in the viewer, once, when the checks
     // of the initialization passed (m_bReady):
-    //   1. the document's path becomes the XFDF path, and it is saved;
-    //   2. the shell opens the XFDF file, shown maximized; done on success;
+    //   1. the document's path becomes the XFDF path, and it is saved; when
+    //      the save fails (the framework has said why), nothing is opened;
+    //   2. the shell opens the XFDF file at the path the save wrote (the
+    //      qualified path), shown maximized; done on success;
     //   3. else, when the registered PDF handler is Adobe Acrobat, its open
-    //      command is run with the XFDF path in place of every "%1", under
-    //      the wait cursor; a command that the buffers would cut is replaced
-    //      by the empty command, which starts nothing;
+    //      command is run with that path in place of every "%1", under the
+    //      wait cursor. When it starts nothing, the user is told why:
+    //      message 151 when there is no command, 152 when the command or its
+    //      key name is over a buffer's limit (before or after the
+    //      substitution), 153 followed by the command line when the program
+    //      could not be started;
     //   4. else message 148 with the error icon.
     // An XFDF path that the document refuses (it cannot be qualified, or has
     // 260 characters or more) is reported with the framework's message for
@@ -48,20 +53,23 @@ public:
     BOOL m_bReady;
     // The data file path as the command line gave it, once it was found.
     CString m_strDataFile;  // hidden edit 1000
-    // The document's XFDF and PDF paths as the data file gave them; the
-    // launch opens m_strXfdfFile.
+    // The document's XFDF and PDF paths as the data file gave them (on
+    // Linux as the system names the files: UTF-8, and the form found with
+    // its extension in another case); the launch opens m_strXfdfFile.
     CString m_strXfdfFile;  // hidden edit 1001
     CString m_strPdfFile;   // hidden edit 1002
 
 protected:
     // The checks, in order; always TRUE: the icon and the wait text, then
-    // the data file named on the command line must open for reading, is read
-    // by the document, and the PDF form it names must open for reading;
-    // then the three paths go into the hidden edits. A failed check clears
-    // m_bReady and then shows message 146 (data file) or 147 (PDF form)
-    // with the path appended as it stands. A framework failure (a data file
-    // path the document refuses) is shown with the framework's message and
-    // also leaves the dialog not ready.
+    // the data file named on the command line must open for reading and not
+    // be empty, is read by the document, and the PDF form it names must open
+    // for reading; then the three paths go into the hidden edits. A failed
+    // check clears m_bReady and then shows message 146 (data file) or 147
+    // (PDF form), 149 for an empty data file, or 150 for a path of either
+    // that is too long (260 characters or more once qualified), with the
+    // path appended as it stands. A framework failure (a data file the
+    // document cannot take) is shown with the framework's message and also
+    // leaves the dialog not ready.
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     // Draws the icon centred in the minimized window; else the platform's
@@ -75,6 +83,9 @@ private:
     void FindPdfForm();
     void ReportMissingFile(unsigned messageId, const CString& path);
     bool SaveXfdf();
-    void RunPdfOpenCommand();
+    void RunPdfOpenCommand(const CString& file);
+    bool StartPdfOpenCommand(const os::CommandLaunch& launch);
+    void ReportLaunchFailure(unsigned messageId, const CString& detail = CString());
+    long ReadPdfOpenCommand(char* buffer);
     long ReadDefaultValue(os::RegKey key, char* buffer);
 };

@@ -51,17 +51,21 @@ void CPdfFormDlg::ShowForm() {
     if (!m_bReady) return;
     const bool saved = SaveXfdf();
     m_bReady = FALSE;
+    // A file that was not written is not opened: an old one at the path
+    // would show another person's data.
     if (!saved) return;
-    if (m_platform.ShellOpen(m_strXfdfFile, os::kShowMaximized) > kShellOpenFailureMax) return;
+    const CString xfdf = m_doc.GetPathName();  // the path the save wrote
+    if (m_platform.ShellOpen(xfdf, os::kShowMaximized) > kShellOpenFailureMax) return;
     if (IsAcrobatPdfHandler()) {
-        RunPdfOpenCommand();
+        RunPdfOpenCommand(xfdf);
         return;
     }
     AfxMessageBox(m_platform.LoadString(IDS_ACROBAT_NOT_FOUND), os::MessageIcon::error);
 }
 
-// False, after the framework's message, when the document refuses the XFDF
-// path; the document's own save failures are reported by the document.
+// False when nothing was written: after the framework's message when the
+// document refuses the XFDF path, or after the document's own message when
+// the save failed (the document then stays modified).
 bool CPdfFormDlg::SaveXfdf() {
     try {
         m_doc.SetPathName(m_doc.m_strXfdfPath, FALSE);
@@ -70,25 +74,37 @@ bool CPdfFormDlg::SaveXfdf() {
         return false;
     }
     m_doc.SaveXfdf();
-    return true;
+    return !m_doc.IsModified();
 }
 
-void CPdfFormDlg::RunPdfOpenCommand() {
+void CPdfFormDlg::RunPdfOpenCommand(const CString& file) {
     std::array<char, kCommandBufferSize> command{};
-    GetPdfOpenCommand(command.data());
-    const CString templ(command.data());
-    const CString line = SubstituteFile(templ, m_strXfdfFile);
-    os::CommandLaunch launch;
-    launch.file = m_strXfdfFile;
-    if (FitsCommandBuffer(line)) {
-        std::memcpy(command.data(), line.GetString(), static_cast<std::size_t>(line.GetLength()) + 1);
-        launch.templ = templ;
-        launch.commandLine = CString(command.data());
+    const long lookup = ReadPdfOpenCommand(command.data());
+    if (lookup != os::kRegSuccess || command[0] == '\0') {
+        ReportLaunchFailure(lookup == os::kRegMoreData ? IDS_ACROBAT_COMMAND_TOO_LONG
+                                                       : IDS_ACROBAT_COMMAND_NOT_FOUND);
+        return;
     }
-    // else: the command would be cut; the empty command starts nothing.
+    const CString templ(command.data());
+    const CString line = SubstituteFile(templ, file);
+    if (!FitsCommandBuffer(line)) {
+        ReportLaunchFailure(IDS_ACROBAT_COMMAND_TOO_LONG);  // it would be cut
+        return;
+    }
+    std::memcpy(command.data(), line.GetString(), static_cast<std::size_t>(line.GetLength()) + 1);
+    if (!StartPdfOpenCommand({templ, file, CString(command.data())}))
+        ReportLaunchFailure(IDS_ACROBAT_NOT_STARTED, line);
+}
+
+bool CPdfFormDlg::StartPdfOpenCommand(const os::CommandLaunch& launch) {
     CWaitCursor wait;
-    m_platform.StartCommand(launch, os::kShowDefault);
+    const bool started = m_platform.StartCommand(launch, os::kShowDefault);
     wait.Restore();
+    return started;
+}
+
+void CPdfFormDlg::ReportLaunchFailure(unsigned messageId, const CString& detail) {
+    AfxMessageBox(m_platform.LoadString(messageId) + detail, os::MessageIcon::error);
 }
 
 BOOL CPdfFormDlg::IsAcrobatPdfHandler() {
@@ -104,17 +120,24 @@ BOOL CPdfFormDlg::IsAcrobatPdfHandler() {
 }
 
 void CPdfFormDlg::GetPdfOpenCommand(char* buffer) {
+    ReadPdfOpenCommand(buffer);
+}
+
+// GetPdfOpenCommand, telling why the buffer stays empty: kRegSuccess when
+// the command was read, kRegMoreData when a value or the key name is over
+// its limit, another result when a key or value is missing.
+long CPdfFormDlg::ReadPdfOpenCommand(char* buffer) {
     buffer[0] = '\0';
     RegistryKey pdfKey(m_platform);
-    if (!pdfKey.Open(".pdf")) return;
+    if (!pdfKey.Open(".pdf")) return os::kRegNotFound;
     const std::unique_ptr<char[]> keyName = NewRegBuffer();
-    if (ReadDefaultValue(pdfKey.Get(), keyName.get()) != os::kRegSuccess) return;
-    if (!OpenCommandKeyFits(keyName.get())) return;
+    if (const long read = ReadDefaultValue(pdfKey.Get(), keyName.get()); read != os::kRegSuccess) return read;
+    if (!OpenCommandKeyFits(keyName.get())) return os::kRegMoreData;
     std::strcat(keyName.get(), kOpenCommandKeySuffix);
     pdfKey.Close();
     RegistryKey commandKey(m_platform);
-    if (!commandKey.Open(keyName.get())) return;
-    ReadDefaultValue(commandKey.Get(), buffer);  // on failure the buffer is empty
+    if (!commandKey.Open(keyName.get())) return os::kRegNotFound;
+    return ReadDefaultValue(commandKey.Get(), buffer);  // on failure the buffer is empty
 }
 
 // Reads key's default value into buffer (kRegValueLimit bytes) as a

@@ -9,6 +9,7 @@ Usage:
     tools/make_form.py --all                       # both forms, in place
     tools/make_form.py --form tiskopis -o OUT.PDF
     tools/make_form.py --form allfields -o OUT.pdf
+    tools/make_form.py --form structures -o OUT.pdf
     tools/make_form.py --check                     # are the committed forms current?
 
 Forms and their fields (name: type, values):
@@ -34,7 +35,21 @@ allfields (tests/data/forms/allfields.pdf) -- one field of each kind:
     Jazyky         list box, several may be chosen, options "čeština",
                    "slovenština", "angličtina", "němčina"
 
-Both forms: the field font is /Helv (Type1 Helvetica, WinAnsiEncoding) with
+structures (tests/data/forms/structures.pdf) -- two pages, fields built the
+          way other programs build them (see tests/data/forms/README.md):
+    Cislo          text, one widget on each page (kids without names)
+    RodneCislo     text, comb of 10 cells, font size 0
+    Jmeno          text, single line
+    Poznamka       text, multi-line, centred, blue
+    Prijem         radio group, states "do 400 Euro", "über 400 Euro"
+                   (PDFDocEncoding) and "Höhe unbekannt" (UTF-8)
+    Souhlas        check box, one widget on each page, state "Ano"
+    Kraj           combo box, one widget on each page, options with
+                   export values PHA, JHM, STC
+    Jazyk          list box, one choice, "němčina" chosen in advance
+    Its /Helv names no /Encoding, and it does not set NeedAppearances.
+
+tiskopis and allfields: the field font is /Helv (Type1 Helvetica, WinAnsiEncoding) with
 the default appearance "/Helv 10 Tf 0 g"; buttons use /ZaDb (ZapfDingbats).
 The form dictionary sets NeedAppearances to true. Every widget has a normal
 appearance stream: text and choice fields an empty box, check boxes and radio
@@ -52,6 +67,11 @@ import sys
 
 class Name(str):
     """A PDF name such as /Helv (written without the slash here)."""
+
+
+class RawName(bytes):
+    """A PDF name given as its bytes; bytes outside plain ASCII letters are
+    written as #xx escapes."""
 
 
 class Ref:
@@ -113,6 +133,9 @@ def serialize(value):
     if isinstance(value, Name):
         assert all(0x21 <= ord(ch) < 0x7F and ch not in "/()<>[]{}%#" for ch in value)
         return b"/" + value.encode("ascii")
+    if isinstance(value, RawName):
+        return b"/" + b"".join(bytes([byte]) if 0x21 <= byte < 0x7F and byte not in b"/()<>[]{}%#"
+                               else b"#%02X" % byte for byte in value)
     if isinstance(value, Text):
         return text_string(value)
     if isinstance(value, Hex):
@@ -124,7 +147,8 @@ def serialize(value):
     if isinstance(value, list):
         return b"[" + b" ".join(serialize(item) for item in value) + b"]"
     if isinstance(value, dict):
-        parts = [serialize(Name(key)) + b" " + serialize(item) for key, item in value.items()]
+        parts = [serialize(key if isinstance(key, RawName) else Name(key)) + b" " + serialize(item)
+             for key, item in value.items()]
         return b"<< " + b" ".join(parts) + b" >>"
     if value is None:
         return b"null"
@@ -487,15 +511,147 @@ def fields_allfields(form):
                       ["čeština", "slovenština", "angličtina", "němčina"], FF_MULTISELECT)
 
 
+# ---------------------------------------------------------------------------
+# The structures fixture: fields as real forms build them
+
+FF_COMB = 1 << 24
+STATE_LOW = RawName(b"do 400 Euro")
+STATE_HIGH = RawName("über 400 Euro".encode("latin-1"))  # PDFDocEncoding: #FC
+STATE_UTF8 = RawName("Höhe unbekannt".encode("utf-8"))   # UTF-8: #C3#B6
+
+
+def empty_box(pdf, helv, w, h):
+    return pdf.add(Stream({"Type": Name("XObject"), "Subtype": Name("Form"), "BBox": [0, 0, w, h],
+                           "Resources": {"Font": {"Helv": helv}}},
+                          box_ops(w, h) + b"\n/Tx BMC\nEMC\n"))
+
+
+def state_appearances(pdf, s, on_states, mark):
+    ring = box_ops(s, s) + b"\n"
+    on = pdf.add(Stream({"Type": Name("XObject"), "Subtype": Name("Form"), "BBox": [0, 0, s, s],
+                         "Resources": {}}, ring + mark))
+    off = pdf.add(Stream({"Type": Name("XObject"), "Subtype": Name("Form"), "BBox": [0, 0, s, s],
+                          "Resources": {}}, ring))
+    entries = {state: on for state in on_states}
+    entries["Off"] = off
+    return entries
+
+
+def write_structures():
+    """Two pages; fields with widgets on both, a comb field, button states
+    with letters beyond ASCII, a list box with a default, and /Helv without
+    an /Encoding, as forms made by other programs have them."""
+    pdf = PdfWriter()
+    catalog, pages, acroform = pdf.reserve(), pdf.reserve(), pdf.reserve()
+    helv = pdf.add(standard_font("Helvetica", None, "Helv"))  # no /Encoding
+    encoding = pdf.add(czech_encoding())
+    label_font = pdf.add(standard_font("Helvetica", encoding))
+    page_refs = [pdf.reserve(), pdf.reserve()]
+    annots = [[], []]
+    fields = []
+    mark = b"0 g 2 2 8 8 re f\n"
+
+    def widget(page, rect, extra):
+        entries = {"Type": Name("Annot"), "Subtype": Name("Widget"), "Rect": rect, "F": 4,
+                   "P": page_refs[page], "BS": {"W": 1, "S": Name("S")},
+                   "MK": {"BG": FIELD_BG, "BC": FIELD_BORDER}}
+        entries.update(extra)
+        return entries
+
+    def text_widget(page, rect, extra=None):
+        w, h = rect[2] - rect[0], rect[3] - rect[1]
+        entries = widget(page, rect, {"AP": {"N": empty_box(pdf, helv, w, h)}})
+        entries.update(extra or {})
+        return entries
+
+    def field_with_kids(entries, kid_entries):
+        parent = pdf.reserve()
+        kids = []
+        for page, kid in kid_entries:
+            kid["Parent"] = parent
+            ref = pdf.add(kid)
+            kids.append(ref)
+            annots[page].append(ref)
+        entries["Kids"] = kids
+        pdf.set(parent, entries)
+        fields.append(parent)
+
+    def single(page, entries):
+        ref = pdf.add(entries)
+        fields.append(ref)
+        annots[page].append(ref)
+
+    # A number printed in the header of every page: one field, a widget on each.
+    field_with_kids({"FT": Name("Tx"), "T": Text("Cislo"), "DA": b"/Helv 9 Tf 0 g"},
+                    [(0, text_widget(0, [400, 800, 545, 818])), (1, text_widget(1, [400, 800, 545, 818]))])
+    entries = {"FT": Name("Tx"), "T": Text("RodneCislo"), "Ff": FF_COMB, "MaxLen": 10,
+               "DA": b"/Helv 0 Tf 0 g"}
+    entries.update(text_widget(0, [150, 740, 350, 760]))
+    single(0, entries)
+    entries = {"FT": Name("Tx"), "T": Text("Jmeno"), "DA": b"/Helv 10 Tf 0 g"}
+    entries.update(text_widget(0, [150, 700, 545, 718]))
+    single(0, entries)
+    entries = {"FT": Name("Tx"), "T": Text("Poznamka"), "Ff": FF_MULTILINE, "Q": 1,
+               "DA": b"/Helv 10 Tf 0 0 1 rg"}
+    entries.update(text_widget(0, [150, 600, 545, 680]))
+    single(0, entries)
+    # Radio buttons whose states are named in PDFDocEncoding and in UTF-8.
+    radio_kids = []
+    for x, state in ((150, STATE_LOW), (250, STATE_HIGH), (350, STATE_UTF8)):
+        radio_kids.append((0, widget(0, [x, 560, x + 12, 572], {
+            "AP": {"N": state_appearances(pdf, 12, [state], mark)}, "AS": Name("Off")})))
+    field_with_kids({"FT": Name("Btn"), "T": Text("Prijem"), "Ff": FF_RADIO | FF_NO_TOGGLE_TO_OFF,
+                     "V": Name("Off"), "DA": b"/Helv 0 Tf 0 g"}, radio_kids)
+    # A check box shown on both pages.
+    field_with_kids({"FT": Name("Btn"), "T": Text("Souhlas"), "V": Name("Off"), "DA": b"/Helv 0 Tf 0 g"},
+                    [(page, widget(page, [150, 520, 162, 532], {
+                        "AP": {"N": state_appearances(pdf, 12, ["Ano"], mark)}, "AS": Name("Off")}))
+                     for page in (0, 1)])
+    # A combo box on both pages, and a list box chosen in advance.
+    field_with_kids({"FT": Name("Ch"), "T": Text("Kraj"), "Ff": FF_COMBO, "DA": b"/Helv 10 Tf 0 g",
+                     "Opt": [[Text("PHA"), Text("Praha")], [Text("JHM"), Text("Jihomoravský")],
+                             [Text("STC"), Text("Středočeský")]]},
+                    [(page, text_widget(page, [150, 480, 350, 498])) for page in (0, 1)])
+    entries = {"FT": Name("Ch"), "T": Text("Jazyk"), "Ff": 0, "DA": b"/Helv 10 Tf 0 g",
+               "Opt": [Text(o) for o in ("čeština", "slovenština", "angličtina", "němčina")],
+               "V": Text("němčina"), "I": [3]}
+    entries.update(text_widget(0, [150, 380, 350, 440]))
+    single(0, entries)
+
+    for index, page_ref in enumerate(page_refs):
+        page = Page()
+        page.text(LEFT, 805, "F1", 9, "Číslo pojištěnce")
+        if index == 0:
+            for y, label in ((745, "Rodné číslo"), (705, "Jméno"), (640, "Poznámka"), (562, "Příjem"),
+                             (522, "Souhlas"), (485, "Kraj"), (425, "Jazyk")):
+                page.text(LEFT, y, "F1", 9, label)
+        else:
+            page.text(LEFT, 522, "F1", 9, "Souhlas")
+            page.text(LEFT, 485, "F1", 9, "Kraj")
+        contents = pdf.add(Stream({}, page.data()))
+        pdf.set(page_ref, {"Type": Name("Page"), "Parent": pages, "MediaBox": [0, 0, 595, 842],
+                           "Resources": {"Font": {"F1": label_font}}, "Contents": contents,
+                           "Annots": annots[index]})
+    pdf.set(pages, {"Type": Name("Pages"), "Kids": page_refs, "Count": len(page_refs)})
+    pdf.set(acroform, {"Fields": fields, "DA": b"/Helv 0 Tf 0 g", "DR": {"Font": {"Helv": helv}}})
+    pdf.set(catalog, {"Type": Name("Catalog"), "Pages": pages, "AcroForm": acroform})
+    info = pdf.add({"Title": Text("pdfform: form structures"),
+                    "Producer": Text("pdfform tools/make_form.py")})
+    return pdf.write(catalog, info)
+
+
 FORMS = {
     "tiskopis": ("Žádost o vydání potvrzení o pobytu", draw_tiskopis, fields_tiskopis,
                  "examples/tiskopis.PDF"),
     "allfields": ("pdfform: všechny druhy polí", draw_allfields, fields_allfields,
                   "tests/data/forms/allfields.pdf"),
+    "structures": (None, None, None, "tests/data/forms/structures.pdf"),
 }
 
 
 def build(form_name):
+    if form_name == "structures":
+        return write_structures()
     title, draw, fields, _ = FORMS[form_name]
     return write_form(title, draw, fields)
 

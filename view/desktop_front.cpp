@@ -48,6 +48,14 @@ std::string UsersDefault(const char* type) {
     return {};
 }
 
+// Whether a desktop entry of that name lies in an applications folder of
+// the desktop (the user's or the system's), usable or not.
+bool EntryIsInstalled(const char* id) {
+    std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+    const std::string name = std::string("applications/") + id;
+    return g_key_file_load_from_data_dirs(keys.get(), name.c_str(), nullptr, G_KEY_FILE_NONE, nullptr) != FALSE;
+}
+
 }  // namespace
 
 void DesktopFront::ShowError(const std::string& czech, const std::string& english) const {
@@ -88,6 +96,12 @@ int RegisterXfdfHandler() {
         return 0;
     }
     GPtr<GDesktopAppInfo> handler(g_desktop_app_info_new(kDesktopEntry));
+    if (!handler && EntryIsInstalled(kDesktopEntry)) {
+        // The desktop takes an entry whose program it cannot find for none.
+        std::fprintf(stderr, "pdfform-view: the desktop entry %s is installed, but pdfform-view is not on PATH\n",
+                     kDesktopEntry);
+        return 1;
+    }
     if (!handler) {
         std::fprintf(stderr, "pdfform-view: the desktop entry %s is not installed\n",
                      kDesktopEntry);

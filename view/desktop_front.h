@@ -33,7 +33,8 @@ private:
 
 // Makes pdfform-view the user's application for XFDF files, unless the user
 // has already chosen one in mimeapps.list. Returns the exit status; says what
-// it did on standard output.
+// it did on standard output, and on standard error why it could not: the
+// desktop entry is not installed, or it is but pdfform-view is not on PATH.
 int RegisterXfdfHandler();
 
 }  // namespace pdfform

@@ -7,16 +7,24 @@ namespace pdfform {
 
 namespace {
 
+std::size_t CharacterCount(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
 class Planner {
 public:
     explicit Planner(FillPlan& plan) : plan_(plan) {}
 
-    void Plan(const FormField& field, const std::vector<std::string>& values) {
+    void Plan(const FormField& field, const XfdfField& value) {
+        const std::vector<std::string>& values = value.values;
         const std::string first = values.empty() ? std::string() : values.front();
         switch (field.kind) {
             case FieldKind::text:
                 TakesOne(field, values);
-                Act(FieldAction::Op::setText, field).text = first;
+                PlanText(field, first, value.richText);
                 break;
             case FieldKind::checkBox:
             case FieldKind::radio:
@@ -31,24 +39,38 @@ public:
                 PlanList(field, values);
                 break;
             default:
-                for (const std::string& value : values) NotTaken(field, value);
+                for (const std::string& v : values) NotTaken(field, v);
                 break;
         }
     }
 
 private:
     FieldAction& Act(FieldAction::Op op, const FormField& field) {
-        plan_.actions.push_back(FieldAction{op, field.name, field.kind, {}, 0, 0, {}});
+        plan_.actions.push_back(FieldAction{op, field.name, field.kind, {}, {}, {}});
         return plan_.actions.back();
     }
 
+    void Problem(FieldProblem::Kind kind, const FormField& field, const std::string& value) {
+        plan_.problems.push_back({kind, field.name, value});
+    }
+
     void NotTaken(const FormField& field, const std::string& value) {
-        plan_.problems.push_back({FieldProblem::Kind::valueNotTaken, field.name, value});
+        Problem(FieldProblem::Kind::valueNotTaken, field, value);
     }
 
     void TakesOne(const FormField& field, const std::vector<std::string>& values) {
-        if (values.size() > 1)
-            plan_.problems.push_back({FieldProblem::Kind::severalValues, field.name, values.front()});
+        if (values.size() > 1) Problem(FieldProblem::Kind::severalValues, field, values.front());
+    }
+
+    void PlanText(const FormField& field, const std::string& value, const std::string& richText) {
+        if (field.maxLength > 0 && CharacterCount(value) > static_cast<std::size_t>(field.maxLength)) {
+            NotTaken(field, value);
+            return;
+        }
+        FieldAction& action = Act(FieldAction::Op::setText, field);
+        action.text = value;
+        action.richText = richText;
+        if (!field.multiLine && HasLineBreak(value)) Problem(FieldProblem::Kind::linesJoined, field, value);
     }
 
     void PlanButton(const FormField& field, const std::string& value) {
@@ -63,13 +85,11 @@ private:
         for (const FieldWidget& widget : field.widgets) {
             if (!match && widget.onState == value) match = &widget;
         }
-        if (!match) {
+        if (!match || match->onState.empty()) {
             NotTaken(field, value);
             return;
         }
-        FieldAction& action = Act(FieldAction::Op::turnOn, field);
-        action.page = match->page;
-        action.ordinal = match->ordinal;
+        Act(FieldAction::Op::turnOn, field).text = match->onState;
     }
 
     static int OptionIndex(const FormField& field, const std::string& value) {
@@ -96,18 +116,21 @@ private:
 
     void PlanList(const FormField& field, const std::vector<std::string>& values) {
         std::vector<int> indices;
+        bool refused = false;
         for (const std::string& value : values) {
             const int index = OptionIndex(field, value);
             if (index >= 0) {
                 indices.push_back(index);
             } else if (!value.empty()) {
                 NotTaken(field, value);
+                refused = true;
             }
         }
+        if (indices.empty() && refused) return;  // the field keeps what it had
         if (indices.size() > 1 && !field.multiSelect) {
-            plan_.problems.push_back({FieldProblem::Kind::severalValues, field.name,
-                                      field.options[static_cast<std::size_t>(indices.front())].exportValue});
-            indices.resize(1);
+            Problem(FieldProblem::Kind::severalValues, field,
+                    field.options[static_cast<std::size_t>(indices.front())].exportValue);
+            indices.erase(indices.begin() + 1, indices.end());  // only the first one
         }
         Act(FieldAction::Op::selectOptions, field).indices = std::move(indices);
     }
@@ -115,18 +138,15 @@ private:
     FillPlan& plan_;
 };
 
-}  // namespace
-
-namespace {
-
-bool NeedsRedraw(const FormField& field, const std::vector<XfdfField>& values) {
+bool NeedsRedraw(const FormModel& form, const FormField& field, const FillPlan& plan) {
     const bool drawable = field.kind == FieldKind::text || field.kind == FieldKind::comboBox ||
                           field.kind == FieldKind::listBox;
-    const bool undrawn = std::any_of(field.widgets.begin(), field.widgets.end(),
+    const bool undrawn = form.needAppearances ||
+                         std::any_of(field.widgets.begin(), field.widgets.end(),
                                      [](const FieldWidget& w) { return !w.hasNormalAppearance; });
-    const bool filled = std::any_of(values.begin(), values.end(),
-                                    [&](const XfdfField& v) { return v.name == field.name; });
-    return drawable && undrawn && !filled;
+    const bool changed = std::any_of(plan.actions.begin(), plan.actions.end(),
+                                     [&](const FieldAction& a) { return a.field == field.name; });
+    return drawable && undrawn && !changed;
 }
 
 }  // namespace
@@ -134,34 +154,22 @@ bool NeedsRedraw(const FormField& field, const std::vector<XfdfField>& values) {
 FillPlan PlanFill(const FormModel& form, const std::vector<XfdfField>& values) {
     FillPlan plan;
     Planner planner(plan);
-    for (const FormField& field : form.fields) {
-        if (NeedsRedraw(field, values))
-            plan.actions.push_back(FieldAction{FieldAction::Op::redraw, field.name, field.kind, {}, 0, 0, {}});
-    }
     for (const XfdfField& value : values) {
         const FormField* field = form.Find(value.name);
         if (field) {
-            planner.Plan(*field, value.values);
+            planner.Plan(*field, value);
         } else {
             const std::string first = value.values.empty() ? std::string() : value.values.front();
             plan.problems.push_back({FieldProblem::Kind::noSuchField, value.name, first});
         }
     }
-    return plan;
-}
-
-std::string ShownText(const FormField& field, const FieldAction& action) {
-    std::string shown;
-    if (field.kind == FieldKind::listBox) {
-        for (const ChoiceOption& option : field.options) shown += option.display;
-    } else if (field.kind == FieldKind::comboBox) {
-        if (action.op == FieldAction::Op::setText) shown = action.text;
-        for (int index : action.indices) {
-            if (index >= 0 && static_cast<std::size_t>(index) < field.options.size())
-                shown += field.options[static_cast<std::size_t>(index)].display;
-        }
+    std::vector<FieldAction> redraws;
+    for (const FormField& field : form.fields) {
+        if (NeedsRedraw(form, field, plan))
+            redraws.push_back(FieldAction{FieldAction::Op::redraw, field.name, field.kind, {}, {}, {}});
     }
-    return shown;
+    plan.actions.insert(plan.actions.begin(), redraws.begin(), redraws.end());
+    return plan;
 }
 
 }  // namespace pdfform

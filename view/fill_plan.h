@@ -14,8 +14,9 @@ namespace pdfform {
 struct FieldAction {
     enum class Op {
         setText,        // text field, or the typed text of an editable combo box: text
-        turnOn,         // button: the widget at page, ordinal
-        turnOff,        // button: every widget of the field
+                        // (and richText, the rich-text value, when there is one)
+        turnOn,         // button: every widget whose on state is text; the others off
+        turnOff,        // button: every widget
         selectOptions,  // choice field: exactly the options at indices
         redraw,         // text or choice field: draw what it holds
     };
@@ -23,9 +24,8 @@ struct FieldAction {
     std::string field;
     FieldKind kind;
     std::string text;
-    int page = 0;
-    int ordinal = 0;
     std::vector<int> indices;
+    std::string richText;
 
     bool operator==(const FieldAction&) const = default;
 };
@@ -36,8 +36,11 @@ struct FillPlan {
 };
 
 // Plans the filling of form with values, in the order of values:
-// - text field: the value; a second value is a problem (severalValues).
-// - check box, radio button: the widget whose export value (or on state) is
+// - text field: the value; a second value is a problem (severalValues). A
+//   value longer than the field's maximum length is not taken
+//   (valueNotTaken); one with line breaks in a one-line field is taken and
+//   reported (linesJoined), as it is shown on one line.
+// - check box, radio button: the widgets whose export value (or on state) is
 //   the value; "Off" or an empty value turns the field off; another value is
 //   valueNotTaken.
 // - combo box, list box: the option whose export value, or failing that whose
@@ -45,15 +48,12 @@ struct FillPlan {
 //   text; an empty value chooses nothing; other values are valueNotTaken.
 //   Several values only where the list box allows several choices.
 // - push buttons and signatures take no value (valueNotTaken).
-// A name the form lacks is noSuchField.
-// Text and choice fields that the values leave alone but that have a widget
-// without an appearance of its own are redrawn: the form relied on the
-// viewer to draw them, and the filled copy no longer asks it to.
+// A value that is not taken leaves its field as it was. A name the form
+// lacks is noSuchField.
+// Text and choice fields that the values leave alone are redrawn where the
+// form relied on the viewer to draw them (a widget without an appearance of
+// its own, or the form asking viewers to draw its fields): the filled copy no
+// longer asks the viewer to.
 FillPlan PlanFill(const FormModel& form, const std::vector<XfdfField>& values);
-
-// The text a choice field shows once action is done: every option of a
-// list box, the chosen option or typed text of a combo box. Empty for other
-// fields.
-std::string ShownText(const FormField& field, const FieldAction& action);
 
 }  // namespace pdfform

@@ -10,6 +10,8 @@ struct FieldProblem {
         noSuchField,    // the form has no field of that name; value: the first value
         valueNotTaken,  // the field cannot take value (an unknown option, text in a button)
         severalValues,  // several values for a field that takes one; value: the one used
+        linesJoined,    // a value of several lines in a one-line field: shown on one line
+        notDrawn,       // characters no font of the copy has, drawn as "?"; value: those characters
     };
     Kind kind;
     std::string field;

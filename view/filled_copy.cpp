@@ -1,7 +1,13 @@
 #include "view/filled_copy.h"
 
+#include "framework/cfile.h"
+#include "framework/exceptions.h"
+
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -9,6 +15,9 @@ namespace fs = std::filesystem;
 namespace pdfform {
 
 namespace {
+
+// The list of the copies the program wrote, one name a line.
+constexpr char kListName[] = ".pdfform-copies";
 
 bool EndsWithNoCase(const std::string& text, const std::string& ending) {
     if (text.size() < ending.size()) return false;
@@ -24,6 +33,47 @@ bool SameFile(const std::string& a, const std::string& b) {
     return fs::equivalent(a, b, error) && !error;
 }
 
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// A name the program gives its copies: a plain name ending in ".pdf".
+bool IsCopyName(const std::string& name) {
+    return name.size() > 4 && name.ends_with(".pdf") && name != "." && name != ".." &&
+           name.find('/') == std::string::npos && std::none_of(name.begin(), name.end(), IsControl);
+}
+
+std::string ListPath(const std::string& folder) { return folder + "/" + kListName; }
+
+std::vector<std::string> ReadList(const std::string& folder) {
+    std::vector<std::string> names;
+    std::ifstream in(ListPath(folder), std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (IsCopyName(line)) names.push_back(line);
+    }
+    return names;
+}
+
+// Writes the list anew, beside the old one first, so that it is never cut.
+void WriteList(const std::string& folder, const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    try {
+        CFile file;
+        if (!file.CreateBeside(CString(ListPath(folder)))) return;
+        const CString temp = file.GetFilePath();
+        file.Write(text.data(), static_cast<unsigned>(text.size()));
+        file.Close();
+        CFile::Replace(temp, CString(ListPath(folder)));
+    } catch (const CFileException&) {
+    }
+}
+
+bool IsOldCopy(const fs::path& path, std::chrono::seconds maxAge) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(path, error)) || error) return false;
+    const auto changed = fs::last_write_time(path, error);
+    return !error && fs::file_time_type::clock::now() - changed > maxAge;
+}
+
 }  // namespace
 
 std::string FilledCopyFolder(const std::string& cacheHome) { return cacheHome + "/pdfform"; }
@@ -32,26 +82,37 @@ std::string FilledCopyPath(const std::string& folder, const std::string& xfdfPat
                            const std::string& formPath) {
     std::string stem = xfdfPath.substr(xfdfPath.rfind('/') + 1);
     if (EndsWithNoCase(stem, ".xfdf")) stem.resize(stem.size() - 5);
+    std::replace_if(stem.begin(), stem.end(), IsControl, '_');
     if (stem.empty()) stem = "form";
     const std::string path = folder + "/" + stem + ".pdf";
     return SameFile(path, formPath) ? folder + "/" + stem + ".filled.pdf" : path;
 }
 
-int MakeFolder(const std::string& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    return error.value();
+void RecordCopy(const std::string& folder, const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    if (!IsCopyName(name)) return;
+    const std::vector<std::string> names = ReadList(folder);
+    if (std::find(names.begin(), names.end(), name) != names.end()) return;
+    std::ofstream(ListPath(folder), std::ios::binary | std::ios::app) << name << "\n";
 }
 
-void RemoveOldCopies(const std::string& folder, std::chrono::seconds maxAge, const std::string& keep) {
-    std::error_code error;
-    const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code entryError;
-        if (!it->is_regular_file(entryError) || SameFile(it->path().string(), keep)) continue;
-        const auto changed = it->last_write_time(entryError);
-        if (!entryError && now - changed > maxAge) fs::remove(it->path(), entryError);
+void RemoveOldCopies(const std::string& folder, std::chrono::seconds maxAge,
+                     const std::vector<std::string>& keep) {
+    const std::vector<std::string> listed = ReadList(folder);
+    if (listed.empty()) return;
+    std::vector<std::string> kept;
+    std::set<std::string> seen;
+    for (const std::string& name : listed) {
+        if (!seen.insert(name).second) continue;
+        const std::string path = folder + "/" + name;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(path, error))) continue;
+        const bool spared = std::any_of(keep.begin(), keep.end(),
+                                        [&](const std::string& file) { return SameFile(path, file); });
+        if (!spared && IsOldCopy(path, maxAge) && fs::remove(path, error)) continue;
+        kept.push_back(name);
     }
+    if (kept != listed) WriteList(folder, kept);
 }
 
 }  // namespace pdfform

@@ -1,13 +1,12 @@
 #include "view/form_inspect.h"
 
+#include "view/legacy_bytes.h"
 #include "view/qpdf_form.h"
-#include "view/view_error.h"
 
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QUtil.hh>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace pdfform {
@@ -19,9 +18,14 @@ const FormField* FormModel::Find(const std::string& name) const {
     return nullptr;
 }
 
+std::string NameAsText(const std::string& name) {
+    return MakeValidUtf8(name) == name ? name : QUtil::pdf_doc_to_utf8(name);
+}
+
 namespace {
 
 // Field flags, as the PDF format numbers them (bit 1 is 1).
+constexpr int kFlagMultiLine = 1 << 12;
 constexpr int kFlagCombo = 1 << 17;
 constexpr int kFlagEdit = 1 << 18;
 constexpr int kFlagMultiSelect = 1 << 21;
@@ -51,9 +55,10 @@ std::vector<ChoiceOption> OptionsOf(QPDFFormFieldObjectHelper& field) {
     return options;
 }
 
-// The appearance state other than Off among the normal appearances.
+// The appearance state other than Off among the normal appearances, without
+// its "/".
 std::string OnStateOf(QPDFObjectHandle widget) {
-    QPDFObjectHandle normal = widget.getKey("/AP").getKey("/N");
+    QPDFObjectHandle normal = Entry(widget, {"/AP", "/N"});
     if (!normal.isDictionary()) return {};
     for (const std::string& key : normal.getKeys()) {
         if (key != "/Off") return key.substr(1);
@@ -66,9 +71,10 @@ std::string OnStateOf(QPDFObjectHandle widget) {
 // else its on state.
 std::string ExportValueOf(QPDFFormFieldObjectHelper& field, QPDFObjectHandle widget,
                           const std::string& onState) {
+    const std::string stateText = NameAsText(onState);
     QPDFObjectHandle opt = field.getInheritableFieldValue("/Opt");
-    if (!opt.isArray()) return onState;
-    QPDFObjectHandle kids = widget.getKey("/Parent").getKey("/Kids");
+    if (!opt.isArray()) return stateText;
+    QPDFObjectHandle kids = Entry(widget, {"/Parent", "/Kids"});
     int index = 0;
     if (kids.isArray()) {
         index = -1;
@@ -77,83 +83,76 @@ std::string ExportValueOf(QPDFFormFieldObjectHelper& field, QPDFObjectHandle wid
         }
     }
     if (index < 0 || index >= opt.getArrayNItems() || !opt.getArrayItem(index).isString())
-        return onState;
+        return stateText;
     return opt.getArrayItem(index).getUTF8Value();
 }
 
-using WidgetPlaces = std::map<QPDFObjGen, std::pair<int, int>>;
-
-// Page and place among the same field's widgets on that page, of every widget.
-WidgetPlaces PlaceWidgets(QPDF& pdf, QPDFAcroFormDocumentHelper& form) {
-    WidgetPlaces places;
-    int pageIndex = 0;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        std::map<std::string, int> counts;
-        for (QPDFAnnotationObjectHelper& widget : form.getWidgetAnnotationsForPage(page)) {
-            QPDFFormFieldObjectHelper field = form.getFieldForAnnotation(widget);
-            if (field.getObjectHandle().isNull()) continue;  // a widget of no field
-            const std::string name = field.getFullyQualifiedName();
-            places[widget.getObjectHandle().getObjGen()] = {pageIndex, counts[name]++};
-        }
-        ++pageIndex;
-    }
-    return places;
+// The dictionary that carries the field's name: the field itself, or for a
+// widget without a name of its own, the nearest ancestor with one.
+QPDFObjectHandle HolderOf(QPDFObjectHandle field) {
+    QPDFObjectHandle holder = field;
+    for (int depth = 0; depth < 100 && Entry(holder, {"/T"}).isNull() && Entry(holder, {"/Parent"}).isDictionary(); ++depth)
+        holder = Entry(holder, {"/Parent"});
+    return Entry(holder, {"/T"}).isNull() ? field : holder;
 }
 
 FormField NewField(QPDFFormFieldObjectHelper& field, const std::string& name) {
     FormField out;
     out.name = name;
     out.kind = KindOf(field);
-    out.multiSelect = (field.getFlags() & kFlagMultiSelect) != 0;
-    out.editable = (field.getFlags() & kFlagEdit) != 0;
-    out.defaultAppearance = field.getDefaultAppearance();
+    const int flags = field.getFlags();
+    out.multiSelect = (flags & kFlagMultiSelect) != 0;
+    out.editable = (flags & kFlagEdit) != 0;
+    out.multiLine = (flags & kFlagMultiLine) != 0;
+    QPDFObjectHandle maxLength = field.getInheritableFieldValue("/MaxLen");
+    if (maxLength.isInteger() && maxLength.getIntValue() > 0 && maxLength.getIntValue() < 1000000)
+        out.maxLength = maxLength.getIntValueAsInt();
     out.options = OptionsOf(field);
     return out;
 }
 
 bool IsButton(FieldKind kind) { return kind == FieldKind::checkBox || kind == FieldKind::radio; }
 
-// Adds field to the model. qpdf counts a widget that is a kid of a field
+void AddOnce(std::vector<QPDFObjectHandle>& objects, QPDFObjectHandle object) {
+    const bool known = std::any_of(objects.begin(), objects.end(), [&](QPDFObjectHandle& o) {
+        return o.getObjGen() == object.getObjGen() && (o.isIndirect() || o.isSameObjectAs(object));
+    });
+    if (!known) objects.push_back(object);
+}
+
+// Adds field to the form. qpdf counts a widget that is a kid of a field
 // without a name of its own (a radio button) as a field of its own with its
 // parent's name; its widgets join those of the field already described.
-void DescribeField(QPDFAcroFormDocumentHelper& form, QPDFFormFieldObjectHelper& field,
-                   const WidgetPlaces& places, FormModel& model) {
+void DescribeField(QPDFAcroFormDocumentHelper& acroForm, QPDFFormFieldObjectHelper& field,
+                   InspectedForm& form) {
     const std::string name = field.getFullyQualifiedName();
-    auto known = std::find_if(model.fields.begin(), model.fields.end(),
-                              [&](const FormField& f) { return f.name == name; });
-    if (known == model.fields.end()) known = model.fields.insert(known, NewField(field, name));
-    FormField* out = &*known;
-    for (QPDFAnnotationObjectHelper& annotation : form.getAnnotationsForField(field)) {
+    auto& fields = form.model.fields;
+    auto known = std::find_if(fields.begin(), fields.end(), [&](const FormField& f) { return f.name == name; });
+    if (known == fields.end()) known = fields.insert(known, NewField(field, name));
+    FieldObjects& objects = form.objects[name];
+    AddOnce(objects.holders, HolderOf(field.getObjectHandle()));
+    for (QPDFAnnotationObjectHelper& annotation : acroForm.getAnnotationsForField(field)) {
         QPDFObjectHandle widget = annotation.getObjectHandle();
-        const auto place = places.find(widget.getObjGen());
-        if (place == places.end()) continue;  // on no page
+        AddOnce(objects.widgets, widget);
         FieldWidget w;
-        w.page = place->second.first;
-        w.ordinal = place->second.second;
-        if (IsButton(out->kind)) {
+        if (IsButton(known->kind)) {
             w.onState = OnStateOf(widget);
             w.exportValue = ExportValueOf(field, widget, w.onState);
         }
-        QPDFObjectHandle normal = widget.getKey("/AP").getKey("/N");
+        QPDFObjectHandle normal = Entry(widget, {"/AP", "/N"});
         w.hasNormalAppearance = normal.isStream() || normal.isDictionary();
-        out->widgets.push_back(std::move(w));
+        known->widgets.push_back(std::move(w));
     }
 }
 
 }  // namespace
 
-FormModel InspectForm(std::string_view pdf, const std::string& path) {
-    FormModel model;
-    RunQpdf(path, [&] {
-        QPDF document;
-        OpenQpdf(document, pdf, path);
-        QPDFAcroFormDocumentHelper form(document);
-        const WidgetPlaces places = PlaceWidgets(document, form);
-        for (QPDFFormFieldObjectHelper& field : form.getFormFields())
-            DescribeField(form, field, places, model);
-        model.needAppearances = form.getNeedAppearances();
-    });
-    return model;
+InspectedForm InspectForm(QPDF& document) {
+    InspectedForm form;
+    QPDFAcroFormDocumentHelper acroForm(document);
+    for (QPDFFormFieldObjectHelper& field : acroForm.getFormFields()) DescribeField(acroForm, field, form);
+    form.model.needAppearances = acroForm.getNeedAppearances();
+    return form;
 }
 
 }  // namespace pdfform

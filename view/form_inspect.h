@@ -3,14 +3,35 @@
 
 #include "view/form_model.h"
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <map>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace pdfform {
 
-// The fields of the PDF in `pdf`; path names the file in errors. A PDF
-// without a form gives a model without fields. Throws ViewError formNotPdf
-// when the bytes are not a PDF that can be read.
-FormModel InspectForm(std::string_view pdf, const std::string& path);
+// The objects of one field in the document.
+struct FieldObjects {
+    // The field dictionaries that hold its value: the ones carrying its name
+    // (usually one; a damaged form may give two fields the same name).
+    std::vector<QPDFObjectHandle> holders;
+    // Its widget annotations, on any page.
+    std::vector<QPDFObjectHandle> widgets;
+};
+
+struct InspectedForm {
+    FormModel model;
+    std::map<std::string, FieldObjects> objects;  // by fully qualified name
+};
+
+// The fields of the open document. A PDF without a form gives no fields.
+// qpdf's exceptions pass through.
+InspectedForm InspectForm(QPDF& document);
+
+// A name of the file (without its "/") as text: UTF-8 when its bytes are
+// UTF-8, else read as PDFDocEncoding.
+std::string NameAsText(const std::string& name);
 
 }  // namespace pdfform

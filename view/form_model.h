@@ -1,5 +1,5 @@
 // What a PDF form offers to fill: its fields, their kinds, the options of
-// choice fields and the export values of buttons.
+// choice fields and the states of buttons.
 #pragma once
 
 #include <string>
@@ -14,14 +14,11 @@ struct ChoiceOption {
     std::string display;      // what the field shows
 };
 
-// One widget (the visible part) of a field. A widget is found again by its
-// page (0-based) and its place among the widgets of the same field on that
-// page, in the order of the page's annotations.
+// One widget (the visible part) of a button field.
 struct FieldWidget {
-    int page = 0;
-    int ordinal = 0;
-    std::string onState;      // buttons: the appearance state that shows it on
-    std::string exportValue;  // buttons: the value that turns it on
+    std::string onState;      // the appearance state that shows it on, as the file spells it
+    std::string exportValue;  // the value that turns it on (UTF-8): its entry in the
+                              // field's options, else its on state read as text
     bool hasNormalAppearance = false;
 };
 
@@ -30,7 +27,8 @@ struct FormField {
     FieldKind kind = FieldKind::other;
     bool multiSelect = false;  // list box: several options may be chosen
     bool editable = false;     // combo box: text outside the options is allowed
-    std::string defaultAppearance;
+    bool multiLine = false;    // text field of several lines
+    int maxLength = 0;         // text field: at most this many characters; 0: no limit
     std::vector<ChoiceOption> options;
     std::vector<FieldWidget> widgets;
 };

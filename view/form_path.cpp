@@ -1,5 +1,7 @@
 #include "view/form_path.h"
 
+#include "view/view_error.h"
+
 #include <cctype>
 
 namespace pdfform {
@@ -35,14 +37,25 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
-// "file:///p", "file://localhost/p" and "file:/p" all give "/p".
+bool IsLocalHost(const std::string& host) {
+    return host.empty() || (host.size() == 9 && StartsWithNoCase(host, "localhost"));
+}
+
+// "file:///p", "file://localhost/p" and "file:/p" all give "/p". A URL of
+// another host, or one whose path holds a zero byte (which would end the
+// path early for the system), is refused.
 std::string PathOfFileUrl(const std::string& url) {
     std::string rest = url.substr(5);
     if (rest.rfind("//", 0) == 0) {
         const std::size_t slash = rest.find('/', 2);
+        const std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        if (!IsLocalHost(host)) throw ViewError(ViewErrorKind::hrefRefused, url, "it names another computer");
         rest = slash == std::string::npos ? std::string() : rest.substr(slash);
     }
-    return PercentDecoded(rest);
+    std::string path = PercentDecoded(rest);
+    if (path.find('\0') != std::string::npos)
+        throw ViewError(ViewErrorKind::hrefRefused, url, "its path holds a zero byte");
+    return path;
 }
 
 }  // namespace

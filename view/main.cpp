@@ -4,11 +4,13 @@
 
 #include "view/desktop_front.h"
 #include "view/filled_copy.h"
+#include "view/isolated_fill.h"
 #include "view/pdfform_fill.h"
 #include "view/view_messages.h"
 
 #include <gtk/gtk.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -39,12 +41,13 @@ std::string PathOfArgument(const char* argument) {
     return path ? path.get() : argument;
 }
 
-std::string PrepareCopyPath(const std::string& xfdfPath, const std::string& formPath) {
+// The folder of the filled copies, ready, with the old copies removed.
+std::string ReadyCopyFolder(const std::string& xfdfPath, const std::string& formPath) {
     const std::string folder = pdfform::FilledCopyFolder(g_get_user_cache_dir());
-    if (const int error = pdfform::MakeFolder(folder))
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, folder, std::strerror(error));
-    pdfform::RemoveOldCopies(folder, pdfform::kFilledCopyLifetime, formPath);
-    return pdfform::FilledCopyPath(folder, xfdfPath, formPath);
+    if (const std::string problem = pdfform::PrepareCopyFolder(folder); !problem.empty())
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, folder, problem);
+    pdfform::RemoveOldCopies(folder, pdfform::kFilledCopyLifetime, {xfdfPath, formPath});
+    return folder;
 }
 
 void ReportProblems(const pdfform::DesktopFront& desktop,
@@ -59,8 +62,10 @@ int ShowXfdf(const std::string& xfdfPath, const pdfform::DesktopFront& desktop) 
     try {
         const pdfform::XfdfData xfdf = pdfform::ReadXfdfFile(xfdfPath);
         const std::string formPath = pdfform::FormPathOf(xfdfPath, xfdf);
-        const std::string copyPath = PrepareCopyPath(xfdfPath, formPath);
-        const auto problems = pdfform::FillForm(formPath, xfdf.fields, copyPath);
+        const std::string folder = ReadyCopyFolder(xfdfPath, formPath);
+        const std::string copyPath = pdfform::FilledCopyPath(folder, xfdfPath, formPath);
+        const auto problems = pdfform::FillFormIsolated(formPath, xfdf.fields, copyPath);
+        pdfform::RecordCopy(folder, copyPath);
         desktop.OpenPdf(copyPath);
         ReportProblems(desktop, problems);
         return kExitOk;
@@ -70,20 +75,24 @@ int ShowXfdf(const std::string& xfdfPath, const pdfform::DesktopFront& desktop) 
     }
 }
 
+// Writes text on standard output; a failure to write it is the program's
+// failure, and says so.
+int PrintOut(const std::string& text) {
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return kExitOk;
+    std::fprintf(stderr, "pdfform-view: cannot write to standard output: %s\n", std::strerror(errno));
+    return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], pdfform::kFillWorkerOption) == 0) return pdfform::RunFillWorker();
     const bool hasDisplay = gtk_init_check(&argc, &argv);
     const pdfform::DesktopFront desktop(hasDisplay);
     const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::fputs(kUsage, stdout);
-        return kExitOk;
-    }
-    if (first == "--version") {
-        std::printf("pdfform-view %s\n", PDFFORM_VERSION);
-        return kExitOk;
-    }
+    if (first == "--help" || first == "-h") return PrintOut(kUsage);
+    if (first == "--version") return PrintOut(std::string("pdfform-view ") + PDFFORM_VERSION + "\n");
     if (first == "--register") return pdfform::RegisterXfdfHandler();
     if (argc != 2 || (first.size() > 1 && first[0] == '-')) {
         std::fputs(kUsage, stderr);

@@ -34,4 +34,12 @@ std::string WriteQpdf(QPDF& document) {
     return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
+QPDFObjectHandle Entry(QPDFObjectHandle object, std::initializer_list<const char*> path) {
+    for (const char* key : path) {
+        if (!object.isDictionary()) return QPDFObjectHandle::newNull();
+        object = object.getKey(key);
+    }
+    return object;
+}
+
 }  // namespace pdfform

@@ -5,6 +5,7 @@
 #include <qpdf/QPDF.hh>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,11 @@ void OpenQpdf(QPDF& document, std::string_view pdf, const std::string& path);
 
 // The document written out in full.
 std::string WriteQpdf(QPDF& document);
+
+// The entry at the end of a path of keys ({"/AP", "/N"}): null where an
+// object on the way is not a dictionary or lacks the key. Reading entries
+// this way never meets qpdf's type warnings, which throw for objects that
+// were not read from a file.
+QPDFObjectHandle Entry(QPDFObjectHandle object, std::initializer_list<const char*> path);
 
 }  // namespace pdfform

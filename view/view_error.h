@@ -14,9 +14,12 @@ enum class ViewErrorKind {
     xfdfMalformed,   // not well-formed XML: line and column are set
     notXfdf,         // well-formed XML, but its root is not an xfdf element
     noFormNamed,     // the XFDF names no PDF form (no f href)
+    hrefRefused,     // the href names a form on another host, or holds a zero byte
     formMissing,     // the PDF form does not exist
     formUnreadable,  // the PDF form exists but cannot be read
     formNotPdf,      // the file is not a PDF that can be filled
+    fillFailed,      // the filling broke down (crashed, ran too long, or out of memory)
+    outputIsForm,    // the filled copy would be written over the form itself
     outputFailed,    // the filled copy could not be written
     viewerMissing,   // the desktop has no application for PDF files
     viewerFailed,    // the PDF application could not be started

@@ -14,6 +14,9 @@
 #define VIEW_TEXT_FORM_MISSING PDFFORM_TEXT_147
 #define VIEW_TEXT_FORM_UNREADABLE "Soubor s PDF sestavou nelze přečíst!\r\n\r\n"
 #define VIEW_TEXT_FORM_NOT_PDF "Soubor s PDF sestavou není platný soubor PDF!\r\n\r\n"
+#define VIEW_TEXT_HREF_REFUSED "Soubor XFDF uvádí PDF sestavu adresou, kterou nelze otevřít!\r\n\r\n"
+#define VIEW_TEXT_FILL_FAILED "PDF sestavu nelze vyplnit!\r\n\r\n"
+#define VIEW_TEXT_OUTPUT_IS_FORM "Vyplněná PDF sestava by přepsala samotnou PDF sestavu!\r\n\r\n"
 #define VIEW_TEXT_OUTPUT_FAILED "Vyplněnou PDF sestavu nelze uložit!\r\n\r\n"
 #define VIEW_TEXT_VIEWER_MISSING "Prohlížeč PDF nebyl nalezen!\r\n\r\n"
 #define VIEW_TEXT_VIEWER_FAILED "Prohlížeč PDF nelze spustit!\r\n\r\n"
@@ -21,3 +24,6 @@
 #define VIEW_TEXT_NO_SUCH_FIELD "Pole „%s“ v PDF sestavě není."
 #define VIEW_TEXT_VALUE_NOT_TAKEN "Pole „%s“ nemůže mít hodnotu „%s“."
 #define VIEW_TEXT_SEVERAL_VALUES "Pole „%s“ může mít jen jednu hodnotu, vyplněna je „%s“."
+#define VIEW_TEXT_LINES_JOINED "Pole „%s“ má jen jeden řádek, řádky hodnoty jsou v něm zobrazeny za sebou."
+#define VIEW_TEXT_NOT_DRAWN "Pole „%s“: znaky „%s“ nelze zobrazit, místo nich je zobrazen otazník."
+#define VIEW_TEXT_MORE_PROBLEMS "Dalších nevyplněných hodnot: %zu."

@@ -2,6 +2,7 @@
 
 #include "view/file_bytes.h"
 #include "view/legacy_bytes.h"
+#include "view/span_repair.h"
 #include "view/view_error.h"
 
 #include <expat.h>
@@ -28,25 +29,41 @@ struct ParserDeleter {
 };
 using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
 
-// What one run of the XML parser over the whole text gave.
+// Elements nested deeper than this are refused: no XFDF file needs them,
+// and each level makes every field name inside it longer.
+constexpr std::size_t kMaxDepth = 100;
+
+// What the run of the XML parser over the whole text gave.
 struct ParseOutcome {
     XfdfData data;
     bool notXfdf = false;
+    bool tooDeep = false;
+    int deepLine = 0;
+    int deepColumn = 0;
     XML_Error error = XML_ERROR_NONE;
     int line = 0;
     int column = 0;
-    long errorOffset = -1;
-    bool spanOpenAtError = false;
 };
 
 // Collects the fields, values and href while expat walks the document.
 class XfdfHandler {
 public:
-    explicit XfdfHandler(XML_Parser parser) : parser_(parser) {}
+    // text: the bytes being parsed, kept for the markup of rich-text values
+    // when keepRichText.
+    XfdfHandler(XML_Parser parser, std::string_view text, bool keepRichText)
+        : parser_(parser), input_(text), keepRichText_(keepRichText) {}
 
     void Start(const std::string& name, const XML_Char** attributes) {
         if (elements_.empty() && name != "xfdf") {
             outcome_.notXfdf = true;
+            XML_StopParser(parser_, XML_FALSE);
+            return;
+        }
+        if (elements_.size() >= kMaxDepth) {
+            // Where the element that is one too deep begins.
+            outcome_.tooDeep = true;
+            outcome_.deepLine = static_cast<int>(XML_GetCurrentLineNumber(parser_));
+            outcome_.deepColumn = static_cast<int>(XML_GetCurrentColumnNumber(parser_)) + 1;
             XML_StopParser(parser_, XML_FALSE);
             return;
         }
@@ -69,6 +86,7 @@ public:
         elements_.pop_back();
         if (inValue_ && elements_.size() == valueDepth_) {
             inValue_ = false;
+            if (rich_) KeepRichText();
             AddValue();
         }
     }
@@ -79,7 +97,6 @@ public:
         text_.append(text);
     }
 
-    bool SpanOpen() const { return inValue_ && !elements_.empty() && Parent() == "span"; }
     ParseOutcome& Outcome() { return outcome_; }
 
 private:
@@ -103,6 +120,7 @@ private:
     void StartValue(bool rich) {
         inValue_ = true;
         rich_ = rich;
+        richBegin_ = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_) + XML_GetCurrentByteCount(parser_));
         paragraphSeen_ = false;
         valueDepth_ = elements_.size();
         text_.clear();
@@ -117,6 +135,18 @@ private:
         } else if (name == "br") {
             text_ += '\n';
         }
+    }
+
+    // The markup between the value-richtext element's tags, at its end tag.
+    void KeepRichText() {
+        richText_.clear();
+        const auto end = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_));
+        if (!keepRichText_ || end > input_.size() || richBegin_ > end) return;
+        std::string_view markup = input_.substr(richBegin_, end - richBegin_);
+        const std::size_t first = markup.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return;
+        markup = markup.substr(first, markup.find_last_not_of(" \t\r\n") - first + 1);
+        richText_.assign(markup);
     }
 
     std::string FullName() const {
@@ -136,9 +166,12 @@ private:
         auto& fields = outcome_.data.fields;
         if (field->fieldIndex < 0) {
             field->fieldIndex = static_cast<int>(fields.size());
-            fields.push_back({FullName(), {}});
+            fields.push_back({FullName(), {}, {}});
         }
-        fields[static_cast<std::size_t>(field->fieldIndex)].values.push_back(std::move(text_));
+        XfdfField& out = fields[static_cast<std::size_t>(field->fieldIndex)];
+        out.values.push_back(std::move(text_));
+        if (out.richText.empty()) out.richText = std::move(richText_);
+        richText_.clear();
         text_.clear();
     }
 
@@ -150,6 +183,10 @@ private:
     bool paragraphSeen_ = false;
     std::size_t valueDepth_ = 0;
     std::string text_;
+    std::string_view input_;
+    bool keepRichText_ = false;
+    std::size_t richBegin_ = 0;
+    std::string richText_;
 };
 
 void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attributes) {
@@ -162,10 +199,10 @@ void XMLCALL OnText(void* user, const XML_Char* text, int length) {
     static_cast<XfdfHandler*>(user)->Text(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
-ParseOutcome RunParser(std::string_view text) {
+ParseOutcome RunParser(std::string_view text, bool utf8) {
     ParserHandle parser(XML_ParserCreate(nullptr));
     if (!parser) throw std::bad_alloc();
-    XfdfHandler handler(parser.get());
+    XfdfHandler handler(parser.get(), text, utf8);
     XML_SetUserData(parser.get(), &handler);
     XML_SetElementHandler(parser.get(), OnStart, OnEnd);
     XML_SetCharacterDataHandler(parser.get(), OnText);
@@ -176,8 +213,6 @@ ParseOutcome RunParser(std::string_view text) {
         outcome.error = XML_GetErrorCode(parser.get());
         outcome.line = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
         outcome.column = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
-        outcome.errorOffset = static_cast<long>(XML_GetCurrentByteIndex(parser.get()));
-        outcome.spanOpenAtError = handler.SpanOpen();
     }
     return outcome;
 }
@@ -209,38 +244,25 @@ bool DeclaresUtf8(std::string_view text) {
 
 constexpr int kMaxLength = 0x7FFFFFFF;
 
-std::size_t CountOf(std::string_view text, std::string_view what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
 }  // namespace
 
 XfdfData ParseXfdf(std::string_view bytes, const std::string& path) {
     if (bytes.size() > static_cast<std::size_t>(kMaxLength))
         throw ViewError(ViewErrorKind::xfdfMalformed, path, "file too large");
-    std::string text = DeclaresUtf8(bytes) ? MakeValidUtf8(bytes) : std::string(bytes);
-    // Each repair closes one span, so there are no more repairs than spans.
-    std::size_t repairsLeft = CountOf(text, "<span");
-    for (;;) {
-        ParseOutcome outcome = RunParser(text);
-        if (outcome.notXfdf) throw ViewError(ViewErrorKind::notXfdf, path);
-        if (outcome.error == XML_ERROR_NONE) return std::move(outcome.data);
-        const bool repairable = repairsLeft-- > 0 && outcome.error == XML_ERROR_TAG_MISMATCH &&
-                                outcome.spanOpenAtError && outcome.errorOffset >= 0 &&
-                                text.size() < static_cast<std::size_t>(kMaxLength) - 7;
-        if (!repairable)
-            throw ViewError(ViewErrorKind::xfdfMalformed, path, XML_ErrorString(outcome.error),
-                            outcome.line, outcome.column);
-        // expat stops at the name of the end tag; the repair goes before its "</".
-        const std::size_t endTag = text.rfind("</", static_cast<std::size_t>(outcome.errorOffset));
-        if (endTag == std::string::npos)
-            throw ViewError(ViewErrorKind::xfdfMalformed, path, XML_ErrorString(outcome.error),
-                            outcome.line, outcome.column);
-        text.insert(endTag, "</span>");
-    }
+    const bool utf8 = DeclaresUtf8(bytes);
+    const std::string text = CloseOpenSpans(utf8 ? MakeValidUtf8(bytes) : std::string(bytes));
+    if (text.size() > static_cast<std::size_t>(kMaxLength))
+        throw ViewError(ViewErrorKind::xfdfMalformed, path, "file too large");
+    ParseOutcome outcome = RunParser(text, utf8);
+    if (outcome.notXfdf) throw ViewError(ViewErrorKind::notXfdf, path);
+    if (outcome.tooDeep)
+        throw ViewError(ViewErrorKind::xfdfMalformed, path,
+                        "elements nested more than " + std::to_string(kMaxDepth) + " deep", outcome.deepLine,
+                        outcome.deepColumn);
+    if (outcome.error != XML_ERROR_NONE)
+        throw ViewError(ViewErrorKind::xfdfMalformed, path, XML_ErrorString(outcome.error), outcome.line,
+                        outcome.column);
+    return std::move(outcome.data);
 }
 
 XfdfData ReadXfdfFile(const std::string& path) {
@@ -248,7 +270,7 @@ XfdfData ReadXfdfFile(const std::string& path) {
     const int error = ReadFileBytes(path, bytes);
     if (error == ENOENT || error == ENOTDIR)
         throw ViewError(ViewErrorKind::xfdfMissing, path, std::strerror(error));
-    if (error != 0) throw ViewError(ViewErrorKind::xfdfUnreadable, path, std::strerror(error));
+    if (error != 0) throw ViewError(ViewErrorKind::xfdfUnreadable, path, FileBytesProblem(error));
     return ParseXfdf(bytes, path);
 }
 

@@ -14,6 +14,11 @@ namespace pdfform {
 struct XfdfField {
     std::string name;
     std::vector<std::string> values;
+    // The body of its value-richtext element as the file writes it (the
+    // markup inside the element, without the white space around it), for
+    // the field's rich-text value; empty when it has none. Kept only from
+    // files in UTF-8.
+    std::string richText{};
 };
 
 struct XfdfData {

@@ -41,18 +41,30 @@ private:
     bool m_escaped = false;
 };
 
+// text with each "%" doubled, so that the template keeps it as text.
+std::string DoublePercent(std::string_view text) {
+    std::string doubled;
+    for (char ch : text) {
+        if (ch == '%') doubled += '%';
+        doubled += ch;
+    }
+    return doubled;
+}
+
 // Appends text as one argument, or as part of the quoted argument it stands
 // in; nothing for an empty text.
 void AppendValue(std::string& templ, std::string_view text, bool quoted) {
     if (text.empty()) return;
-    templ += quoted ? EscapeInQuotes(text) : QuoteArgument(text);
+    const std::string kept = DoublePercent(text);
+    templ += quoted ? EscapeInQuotes(kept) : QuoteArgument(kept);
 }
 
 // Appends what field code stands for; false for a code that is not defined.
 bool ExpandFieldCode(char code, const EntryFacts& facts, bool quoted, std::string& templ) {
     switch (code) {
-    case 'f': case 'F': case 'u': case 'U': templ += "%1"; return true;
-    case '%': templ += '%'; return true;
+    case 'f': case 'F': templ += kPathCode; return true;
+    case 'u': case 'U': templ += kUriCode; return true;
+    case '%': templ += "%%"; return true;
     case 'c': AppendValue(templ, facts.name, quoted); return true;
     case 'k': AppendValue(templ, facts.location, quoted); return true;
     case 'i':
@@ -62,13 +74,6 @@ bool ExpandFieldCode(char code, const EntryFacts& facts, bool quoted, std::strin
         }
         return true;
     default: return IsDeprecatedFieldCode(code);
-    }
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t pos = text.find(from); pos != std::string::npos;
-         pos = text.find(from, pos + to.size())) {
-        text.replace(pos, from.size(), to);
     }
 }
 
@@ -124,15 +129,6 @@ std::vector<std::string> SplitCommand(std::string_view command) {
         }
     }
     if (inArgument) args.push_back(current);
-    return args;
-}
-
-std::vector<std::string> OpenCommandArguments(std::string_view templ, std::string_view file) {
-    // A relative name beginning with "-" would read as an option of the
-    // program; "./" in front names the same file.
-    const std::string named = file.starts_with('-') ? "./" + std::string(file) : std::string(file);
-    std::vector<std::string> args = SplitCommand(templ);
-    for (std::string& arg : args) ReplaceAll(arg, "%1", named);
     return args;
 }
 

@@ -5,6 +5,7 @@
 // one file. Pure functions: no OS call, no GLib.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,17 +19,24 @@ struct EntryFacts {
     std::string location;  // the entry's file name, empty when unknown
 };
 
+// The codes of an open command template: "%1" stands for the file's path,
+// "%u" for its file: URI, and "%%" for one "%". Any other "%" is itself.
+inline constexpr std::string_view kPathCode = "%1";
+inline constexpr std::string_view kUriCode = "%u";
+
 // The Exec value exec (already unescaped as a string value) as an open
 // command template, in the same quoting:
-//   %f %F %u %U   -> %1 (each of them, so a template may hold several)
+//   %f %F         -> %1 (each of them, so a template may hold several)
+//   %u %U         -> %u
 //   %i            -> --icon and the Icon key, two arguments; nothing when
 //                    the entry has no icon
 //   %c, %k        -> the name, the location, as one argument; nothing when
 //                    empty
-//   %%            -> %
+//   %%            -> %% (one "%" once the file is put in)
 //   %d %D %n %N %v %m (deprecated) -> removed
 // A value that %i, %c or %k inserts is quoted, or escaped when the code
-// stands inside a quoted argument, so that it stays the text it is.
+// stands inside a quoted argument, so that it stays the text it is; a "%" in
+// it is doubled.
 // Returns false, leaving templ empty, for an invalid Exec value: one with a
 // field code the entries do not define, or a "%" at its end.
 bool ExecToOpenTemplate(std::string_view exec, const EntryFacts& facts, std::string& templ);
@@ -47,13 +55,33 @@ std::string QuoteArgument(std::string_view text);
 // quoted part runs to the end.
 std::vector<std::string> SplitCommand(std::string_view command);
 
-// The program arguments for opening file with the open command template:
-// the template split into arguments, then every "%1" inside each argument
-// replaced by file (left to right, without overlap; the inserted text is
-// not searched again). file is always inside one argument, whatever bytes
-// it holds, and a file beginning with "-" is given as "./" and the file, so
-// that it cannot read as an option. An empty or blank template gives no
-// arguments.
-std::vector<std::string> OpenCommandArguments(std::string_view templ, std::string_view file);
+// text as a POSIX shell reads it inside single quotes: each "'" becomes
+// "'\''" (GLib's g_shell_quote without the outer quotes).
+std::string EscapeInSingleQuotes(std::string_view text);
+
+// The file: URI of an absolute path: "file://" and the path with every byte
+// other than A-Z a-z 0-9 - . _ ~ / written as %XX.
+std::string FileUri(std::string_view absolutePath);
+
+// The program arguments for opening the file at path (absolute) with the
+// open command template templ: the template is split into arguments (see
+// SplitCommand), then the codes inside each argument are replaced:
+//   - "%1" or "%u" that is the whole argument: the path, or its URI, as it
+//     stands (a path beginning with "-" as "./" and the path, so that it
+//     cannot read as an option);
+//   - "%1" or "%u" inside a longer argument: the path or URI quoted for a
+//     POSIX shell at that place of the argument, so that a shell given the
+//     argument (as in sh -c "viewer %f") reads it as plain text: in single
+//     quotes where the argument is unquoted there, with "'" escaped inside
+//     single quotes, with '"', '`', '$' and '\' escaped inside double
+//     quotes;
+//   - "%%": "%".
+// The file is thereby always inside one argument, whatever bytes it holds.
+// nullopt, and nothing is to be started, where the file cannot be put in so:
+// inside a longer argument after a "`", "$(" or "${" of the shell (its text
+// would be read as a command of its own), or "%u" with a relative path. An
+// empty or blank template gives no arguments.
+std::optional<std::vector<std::string>> OpenCommandArguments(std::string_view templ,
+                                                             std::string_view path);
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include "platform/desktop/exec_line.h"
 #include "platform/gtk/glib_ptr.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,17 @@ long OpenXfdfWithDefaultApplication(const CString& file, GAppLaunchContext* cont
     return wait.succeeded ? kOpenSucceeded : kAccessDenied;
 }
 
-void StartOpenCommand(const CString& templ, const CString& file) {
-    std::vector<std::string> args = desktop::OpenCommandArguments(templ.View(), file.View());
-    if (args.empty()) return;
+bool StartOpenCommand(const CString& templ, const CString& file) {
+    std::optional<std::vector<std::string>> args = desktop::OpenCommandArguments(templ.View(), file.View());
+    if (!args || args->empty()) return false;
     std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& arg : *args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     GError* error = nullptr;
-    g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
-    if (error) g_error_free(error);  // a command that cannot start is not reported
+    const bool started =
+        g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+    if (error) g_error_free(error);
+    return started;
 }
 
 }  // namespace gtkui

@@ -20,11 +20,13 @@ constexpr char kXfdfType[] = "application/vnd.adobe.xfdf";
 // failed. context may be null.
 long OpenXfdfWithDefaultApplication(const CString& file, GAppLaunchContext* context);
 
-// Starts the open command template for file, never through a shell: the
-// template is split into arguments with the quoting of desktop entries,
-// "%1" is replaced inside each argument, and the program (looked up on
-// PATH) is started without waiting for it. An empty template starts
-// nothing. Failures are not reported.
-void StartOpenCommand(const CString& templ, const CString& file);
+// Starts the open command template for file (an absolute path), never
+// through a shell: the template is split into arguments with the quoting of
+// desktop entries, "%1" and "%u" are replaced inside each argument (see
+// desktop::OpenCommandArguments), and the program (looked up on PATH) is
+// started without waiting for it. Returns whether it was started: false for
+// an empty template, one the file cannot be put into safely, and a program
+// that cannot be run.
+bool StartOpenCommand(const CString& templ, const CString& file);
 
 }  // namespace gtkui

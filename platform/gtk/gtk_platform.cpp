@@ -149,8 +149,8 @@ public:
     }
     void RegCloseKey(os::RegKey key) override { CloseRegistryKey(key); }
 
-    void StartCommand(const os::CommandLaunch& launch, int) override {
-        StartOpenCommand(launch.templ, launch.file);
+    bool StartCommand(const os::CommandLaunch& launch, int) override {
+        return StartOpenCommand(launch.templ, launch.file);
     }
 
 private:

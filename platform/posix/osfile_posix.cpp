@@ -4,13 +4,16 @@
 
 #include "platform/osfile.h"
 
+#include "platform/posix/temp_files_posix.h"
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
-#include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace os {
@@ -20,8 +23,8 @@ FileError ErrorOf(int err) {
     switch (err) {
         case ENOENT: return FileError::notFound;
         case ENOTDIR:
-        case ENAMETOOLONG:
         case ELOOP: return FileError::badPath;
+        case ENAMETOOLONG: return FileError::pathTooLong;
         case EACCES:
         case EPERM:
         case EROFS: return FileError::accessDenied;
@@ -86,6 +89,19 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Why no file may be put at path: EISDIR for a folder, ENODEV for a device,
+// a pipe or a socket, or a link to one of them; 0 when it may (nothing is
+// there, a file, or a link to a file or to nothing, which the file then
+// replaces). Run as root, "-o /dev/null" would otherwise take the system's
+// /dev/null away.
+int TargetRefusal(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return 0;
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return 0;
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : ENODEV;
+}
+
 }  // namespace
 
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status) {
@@ -112,13 +128,15 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 }
 
 FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
-    static std::atomic<unsigned> counter{0};
-    const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, 100) + ".";
+    // Refused before anything is written: the file could never take its place.
+    if (const int refusal = TargetRefusal(target)) return FailOpen(status, refusal);
+    posix::RemoveStaleTemps(FolderOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        tempPath = posix::TempPathFor(target);
         const int fd =
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) {
+            posix::RemoveOnSignal(tempPath);
             Lock(fd, F_WRLCK);
             return fd;
         }
@@ -128,6 +146,10 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
         }
     }
     return FailOpen(status, EEXIST);
+}
+
+void RemoveStaleTempsBeside(const std::string& target) {
+    posix::RemoveStaleTemps(FolderOf(target));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
@@ -170,29 +192,91 @@ bool Size(FileHandle file, std::uint64_t& size, FileStatus& status) {
     return true;
 }
 
-namespace {
-
-// A device, a pipe or a socket at path. Such a name is never deleted or
-// replaced by a file: run as root, "-o /dev/null" would otherwise take the
-// system's /dev/null away.
-bool IsSpecial(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return false;
-    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
-}
-
-}  // namespace
-
 bool Remove(const std::string& path, FileStatus& status) {
-    if (IsSpecial(path)) return Fail(status, ENODEV);
-    if (::unlink(path.c_str()) == 0) return true;
-    return Fail(status, errno);
+    if (TargetRefusal(path) == ENODEV) return Fail(status, ENODEV);
+    if (::unlink(path.c_str()) != 0) return Fail(status, errno);
+    posix::Forget(path);
+    return true;
 }
 
 bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
-    if (IsSpecial(target)) return Fail(status, ENODEV);
-    if (::rename(source.c_str(), target.c_str()) == 0) return true;
-    return Fail(status, errno);
+    if (const int refusal = TargetRefusal(target)) return Fail(status, refusal);
+    if (::rename(source.c_str(), target.c_str()) != 0) return Fail(status, errno);
+    posix::Forget(source);
+    return true;
+}
+
+bool FileNamesAreUtf8() {
+    return true;
+}
+
+void UseUtf8FileNames() {}
+
+namespace {
+
+char LowerAscii(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+// Whether entry is name with its extension, the part after extensionAt, in
+// another case.
+bool IsOtherCaseOf(std::string_view entry, std::string_view name, std::size_t extensionAt) {
+    return entry.size() == name.size() && entry != name &&
+           entry.substr(0, extensionAt) == name.substr(0, extensionAt) &&
+           SameIgnoringAsciiCase(entry.substr(extensionAt), name.substr(extensionAt));
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class FolderReader {
+public:
+    explicit FolderReader(const std::string& path) : m_dir(::opendir(path.c_str())) {}
+    ~FolderReader() {
+        if (m_dir) ::closedir(m_dir);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+    // The next entry's name, or null at the end (or when the folder did not open).
+    const char* Next() {
+        const dirent* entry = m_dir ? ::readdir(m_dir) : nullptr;
+        return entry ? entry->d_name : nullptr;
+    }
+
+private:
+    DIR* m_dir;
+};
+
+}  // namespace
+
+bool FindWithExtensionInOtherCase(const std::string& path, std::string& found) {
+    struct stat st {};
+    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) == 0 || errno != ENOENT)
+        return false;
+    const std::string name = NameOf(path);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    const std::string prefix = path.substr(0, path.size() - name.size());
+    std::string match;
+    int matches = 0;
+    FolderReader folder(FolderOf(path));
+    for (const char* entry; (entry = folder.Next()) != nullptr;) {
+        if (!IsOtherCaseOf(entry, name, dot + 1) || IsFolder(prefix + entry)) continue;
+        match = entry;
+        ++matches;
+    }
+    if (matches != 1) return false;
+    found = prefix + match;
+    return true;
 }
 
 bool FullPath(const std::string& path, std::string& full) {

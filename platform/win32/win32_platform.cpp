@@ -227,9 +227,10 @@ bool Win32Platform::ContainsText(const char* text, const char* sub) {
                      reinterpret_cast<const unsigned char*>(sub)) != nullptr;
 }
 
-void Win32Platform::StartCommand(const os::CommandLaunch& launch, int showCommand) {
-    if (launch.file.Contains("\"") || HoldsZeroByte(launch.commandLine)) return;
-    ::WinExec(launch.commandLine.GetString(), static_cast<UINT>(showCommand));
+bool Win32Platform::StartCommand(const os::CommandLaunch& launch, int showCommand) {
+    if (launch.file.Contains("\"") || HoldsZeroByte(launch.commandLine)) return false;
+    // WinExec's results up to 31 are failures.
+    return ::WinExec(launch.commandLine.GetString(), static_cast<UINT>(showCommand)) > 31;
 }
 
 }  // namespace win32

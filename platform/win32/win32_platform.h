@@ -59,8 +59,9 @@ public:
     // Runs the command line with WinExec, except when the file inserted into
     // it holds a double quote: no Windows file name does, and inside the
     // command such a quote would end the argument and let the rest of the
-    // name add arguments of its own. Then nothing is started.
-    void StartCommand(const os::CommandLaunch& launch, int showCommand) override;
+    // name add arguments of its own. Then nothing is started. True when
+    // WinExec started the program.
+    bool StartCommand(const os::CommandLaunch& launch, int showCommand) override;
 
 private:
     HINSTANCE m_instance;

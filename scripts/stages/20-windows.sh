@@ -43,7 +43,6 @@ cmake -S . -B "$out/cross" \
   -DPDFFORM_BUILD_TESTS=ON \
   -DPDFFORM_BUILD_VIEW=ON \
   -DPDFFORM_WINLIBS="$winlibs" \
-  -DPDFFORM_VIEW_WITHOUT_FILL=ON \
   -DPDFFORM_LINUX_CONVERT="$linux_convert" >/dev/null
 cmake --build "$out/cross" -j"$(nproc)"
 

@@ -205,7 +205,7 @@ private:
 
 // A write that fails part way, in a buffer flush (limit 8192) or in the
 // closing write of the rest (limit 16384 of about 20000 bytes), must leave
-// no truncated document at the path and no temporary file beside it.
+// the old file as it was and no temporary file beside it.
 TEST_F(SaveXfdfTest, WriteThatFailsPartWayLeavesNoTruncatedFile) {
     const size_t size = ExpectedForFilledDocument().size();
     ASSERT_GT(size, 16384u + 10);
@@ -221,8 +221,8 @@ TEST_F(SaveXfdfTest, WriteThatFailsPartWayLeavesNoTruncatedFile) {
         }
         ASSERT_EQ(log.messages().size(), before + 1) << "limit " << limit;
         EXPECT_NE(log.messages().back().find(out), std::string::npos) << log.messages().back();
-        EXPECT_FALSE(fs::exists(out)) << "limit " << limit;
-        EXPECT_TRUE(dir.Names().empty()) << "limit " << limit << ": " << dir.Names().front();
+        EXPECT_EQ(ReadFile(out), "old") << "limit " << limit;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.xfdf"}) << "limit " << limit;
     }
 }
 

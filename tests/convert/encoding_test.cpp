@@ -1,5 +1,8 @@
 // Value encoding: every byte value against a table written out here, the
-// XML escapes, "~" as CR LF, and the unchanged bytes of UTF-8 mode.
+// XML escapes, "~" as CR LF, U+FFFD for the control bytes XML cannot hold,
+// and the unchanged bytes of UTF-8 mode; the forms for names, styles and
+// paths.
+#include "convert/encoding.h"
 #include "convert_support.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +172,8 @@ std::string Utf8(unsigned cp) {
     return out;
 }
 
+const std::string kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
 std::string Expected(int byte) {
     switch (byte) {
         case 0x22: return "&quot;";
@@ -176,8 +181,12 @@ std::string Expected(int byte) {
         case 0x3C: return "&lt;";
         case 0x3E: return "&gt;";
         case 0x7E: return "\r\n";
+        case 0x09:
+        case 0x0A:
+        case 0x0D: return std::string(1, static_cast<char>(byte));
         default: break;
     }
+    if (byte < 0x20) return kReplacementCharacter;
     if (byte < 0x80) return std::string(1, static_cast<char>(byte));
     return Utf8(kUpperHalf[byte - 0x80]);
 }
@@ -226,8 +235,13 @@ TEST(EncodingTest, ValueExamples) {
         {"\"q\"", "&quot;q&quot;"},
         {"&lt;", "&amp;lt;"},
         {"&amp;", "&amp;amp;"},
-        {"a\tb\rc\nd\x01\x7f", "a\tb\rc\nd\x01\x7f"},
-        {"x\0y"s, "x\0y"s},
+        {"a\tb\rc\nd\x7f", "a\tb\rc\nd\x7f"},
+        {"a\x01"
+         "b\0c"s,
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"
+         "c"},
+        {"\x08\x0b\x0c\x0e\x1f", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\x9f\xa7\xd8\xfd", "\xc4\x8d\xc5\xbe\xc4\x9b\xc5\x99"},  // č ž ě ř
         {"\xc4\xf0", "\xe2\x80\x94\xc2\x96"},
         // Bytes that stood for themselves before are real characters now.
@@ -251,6 +265,34 @@ TEST(EncodingTest, ValueExamples) {
     for (const auto& c : cases) {
         EXPECT_EQ(Encode(c.text), c.expected) << "text: " << testing::PrintToString(c.text);
     }
+}
+
+std::string InForm(const std::string& text, TextForm form) {
+    std::string out = "kept:";
+    AppendInForm(out, text, form);
+    return out.substr(5);
+}
+
+// Names, styles and the href of a code page 852 file: the value table but
+// for "~"; paths as file names: the characters without the escapes; UTF-8
+// text in an attribute: the escapes alone.
+TEST(EncodingTest, EveryByteInTheOtherForms) {
+    for (int byte = 0; byte < 256; ++byte) {
+        char name[8];
+        std::snprintf(name, sizeof name, "0x%02X", byte);
+        const std::string text(1, static_cast<char>(byte));
+        const bool escaped = text.find_first_of("\"&<>") == 0;
+        const std::string character = escaped || byte == '~' ? text : Expected(byte);
+        EXPECT_EQ(InForm(text, TextForm::markup), byte == '~' ? "~" : Expected(byte)) << name;
+        EXPECT_EQ(InForm(text, TextForm::fileName), character) << name;
+        EXPECT_EQ(InForm(text, TextForm::escaped), escaped ? Expected(byte) : text) << name;
+    }
+    EXPECT_EQ(InForm("C:\\PROGRA~1\\R&D\\P\xfd\xa1loha", TextForm::markup),
+              "C:\\PROGRA~1\\R&amp;D\\P\xc5\x99\xc3\xadloha");
+    EXPECT_EQ(InForm("R&D/P\xfd\xa1loha\x01", TextForm::fileName),
+              "R&D/P\xc5\x99\xc3\xadloha\xEF\xBF\xBD");
+    EXPECT_EQ(InForm("a\"&<>~\xc5\x99\x01", TextForm::escaped),
+              "a&quot;&amp;&lt;&gt;~\xc5\x99\x01");
 }
 
 TEST(EncodingTest, EncodeChangesNothingInTheDocument) {

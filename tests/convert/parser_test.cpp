@@ -217,7 +217,7 @@ TEST(ParserTest, EveryValueIsEncodedOnce) {
         EXPECT_EQ(Bytes(doc.m_strFieldValue), c.value)
             << "record: " << testing::PrintToString(c.record);
     }
-    // The style and the name are never encoded.
+    // The name and the style are kept as they stand; the writer encodes them.
     CXmlDoc doc;
     doc.ParseRecord(CString("\"<&\x9f\" \"$RichText$a~&\x9f$v\""));
     EXPECT_EQ(Bytes(doc.m_strFieldName), "<&\x9f");

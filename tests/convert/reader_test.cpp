@@ -65,6 +65,27 @@ TEST(ReaderTest, HeaderForms) {
         {"\"\r\n", false, ".XFDF", ".PDF", {""}},
         {"\"x\r\n", false, ".XFDF", "\".PDF", {""}},
         {"\"a b\"", false, "a.XFDF", "b.PDF", {""}},
+        // A byte order mark makes the file UTF-8; a marker line may follow it.
+        {"\xEF\xBB\xBF[UTF-8]\r\n\"a b\"\r\nr", true, "a.XFDF", "b.PDF", {"r"}},
+        {"\xEF\xBB\xBF[CP852]\r\nA\r\nB\r\n", true, "A.XFDF", "B.PDF", {""}},
+        {"\xEF\xBB\xBF\"a b\"\r\nr", true, "a.XFDF", "b.PDF", {"r"}},
+        {"\xEF\xBB\xBF"
+         "A\r\nB",
+         true,
+         "A.XFDF",
+         "B.PDF",
+         {""}},
+        {"\xEF\xBB\xBF", true, ".XFDF", ".PDF", {""}},
+        {"\xEF\xBB\xBF\rx\"a b\"", true, "x.XFDF", "\"a b\".PDF", {""}},
+        // Not a byte order mark: cut short, or not at the start.
+        {"\xEF\xBB\r\nB", false, "\xEF\xBB.XFDF", "B.PDF", {""}},
+        {"A\r\n\xEF\xBB\xBF"
+         "B\r\n",
+         false,
+         "A.XFDF",
+         "\xEF\xBB\xBF"
+         "B.PDF",
+         {""}},
         // Names keep every byte as it is.
         {"\"C:\\\xa0\x9f\t& b<\xff\"\r\n", false, "C:\\\xa0\x9f\t&.XFDF", "b<\xff.PDF", {""}},
         // Missing lines read as empty.

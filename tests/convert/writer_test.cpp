@@ -1,5 +1,6 @@
-// The XFDF writer: the fixed pieces, fields of each record kind, raw names,
-// styles and paths, values left open at the end, and zero bytes in pieces.
+// The XFDF writer: the fixed pieces, fields of each record kind, names,
+// styles and paths escaped and converted, values and span runs left open at
+// the end, and zero bytes.
 #include "convert_support.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,14 @@ namespace {
 
 using namespace std::string_literals;
 using namespace testsupport;
+
+const std::string kCloseTag = "</span\r\n>";
+
+std::string Repeat(const std::string& unit, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += unit;
+    return out;
+}
 
 struct WriterCase {
     const char* what;
@@ -104,11 +113,6 @@ TEST(WriterTest, FieldsByRecordKind) {
          "F.PDF",
          FieldStart("") + kPlainStart + kPlainEnd + FieldStart("Name") + kPlainStart +
              "&quot;Name" + kPlainEnd + FieldStart("") + kPlainStart + "&quot;" + kPlainEnd},
-        {"raw name, style and path",
-         {"\"a&<\x9f\" \"$RichText$f:\"&<\x9f$v\x9f\""},
-         "C:\\a\"&<\x9f.PDF",
-         FieldStart("a&<\x9f") + kRichStart + "f:\"&<\x9f" + kRichStartEnd + "v\xc4\x8d" +
-             kRichEnd},
         {"span run over three records",
          {"\"N\" \"a $Span$color:red$b c", "d & e", "f$/Span$ g\""},
          "F.PDF",
@@ -141,33 +145,150 @@ TEST(WriterTest, ValueOpenAtTheEnd) {
          "F.PDF",
          FieldStart("A") + kPlainStart + "x" + kPlainEnd + FieldStart("") + kPlainStart +
              "Name Value\r\n" + kPlainEnd},
-        {"open span run",
-         {"\"A\" \"$Span$s$a"},
+        {"open span runs",
+         {"\"A\" \"$Span$s$a$Span$t$b"},
          "F.PDF",
-         FieldStart("A") + kPlainStart + "<span style=\"s\">a\r\n" + kPlainEnd},
+         FieldStart("A") + kPlainStart + "<span style=\"s\">a<span style=\"t\">b\r\n" + kCloseTag +
+             kCloseTag + kPlainEnd},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Write(c.records, c.pdf), kHeader + c.fields + Footer(c.pdf)) << c.what;
     }
 }
 
-TEST(WriterTest, PieceIsWrittenUpToItsZeroByte) {
+struct TextCase {
+    const char* what;
+    std::vector<std::string> records;
+    std::string pdf;
+    std::string fields;
+    std::string href;
+};
+
+void CheckTexts(const std::vector<TextCase>& cases, bool utf8) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(Write(c.records, c.pdf, utf8), kHeader + c.fields + Footer(c.href)) << c.what;
+    }
+}
+
+// In a code page 852 file, names, styles and the href are escaped and
+// converted like values, but "~" stays (as in C:\PROGRA~1).
+TEST(WriterTest, NamesStylesAndPathOfACodePage852File) {
+    CheckTexts(
+        {
+            {"escapes and letters",
+             {"\"a&<>\x9f~\" \"$RichText$f:\"&<\x9f~$v\x9f\""},
+             "C:\\PROGRA~1\\R&D\\\"x\"<\xfd\xa1>.PDF",
+             FieldStart("a&amp;&lt;&gt;\xc4\x8d~") + kRichStart + "f:&quot;&amp;&lt;\xc4\x8d~" +
+                 kRichStartEnd + "v\xc4\x8d" + kRichEnd,
+             "C:\\PROGRA~1\\R&amp;D\\&quot;x&quot;&lt;\xc5\x99\xc3\xad&gt;.PDF"},
+            {"zero and control bytes",
+             {"\"a\0b\x1f\" \"$RichText$s\0t$v\0w"s, "\0y\x01"s, "z\""},
+             "a\0b\x0b.PDF"s,
+             FieldStart("a\xef\xbf\xbd"
+                        "b\xef\xbf\xbd") +
+                 kRichStart + "s\xef\xbf\xbdt" + kRichStartEnd +
+                 "v\xef\xbf\xbdw\r\n\xef\xbf\xbdy\xef\xbf\xbd\r\nz" + kRichEnd,
+             "a\xef\xbf\xbd"
+             "b\xef\xbf\xbd.PDF"},
+            {"long name",
+             {"\"" + std::string(5000, '&') + "\x9f\" \"v\""},
+             "F.PDF",
+             FieldStart(Repeat("&amp;", 5000) + "\xc4\x8d") + kPlainStart + "v" + kPlainEnd,
+             "F.PDF"},
+        },
+        false);
+}
+
+// In a UTF-8 file names and styles go out as they stand, the href with the
+// escapes alone; each piece up to its first zero byte.
+TEST(WriterTest, NamesStylesAndPathOfAUtf8File) {
+    CheckTexts(
+        {
+            {"as they stand",
+             {"\"a&<\xc5\x99~\" \"$RichText$f:\"&~$v&\""},
+             "C:\\PROGRA~1\\R&D\\\"x\"<\xc5\x99>.PDF",
+             FieldStart("a&<\xc5\x99~") + kRichStart + "f:\"&~" + kRichStartEnd + "v&" + kRichEnd,
+             "C:\\PROGRA~1\\R&amp;D\\&quot;x&quot;&lt;\xc5\x99&gt;.PDF"},
+            {"name",
+             {"\"a\0b\" \"v\""s},
+             "F.PDF",
+             FieldStart("a") + kPlainStart + "v" + kPlainEnd,
+             "F.PDF"},
+            {"value",
+             {"\"N\" \"x\0y&\""s},
+             "F.PDF",
+             FieldStart("N") + kPlainStart + "x" + kPlainEnd,
+             "F.PDF"},
+            {"line of a value",
+             {"\"N\" \"a", "\0b"s, "c\""},
+             "F.PDF",
+             FieldStart("N") + kPlainStart + "a\r\n\r\nc" + kPlainEnd,
+             "F.PDF"},
+            {"style",
+             {"\"N\" \"$RichText$s\0t$v\""s},
+             "F.PDF",
+             FieldStart("N") + kRichStart + "s" + kRichStartEnd + "v" + kRichEnd,
+             "F.PDF"},
+            {"path", {}, "a\0&b.PDF"s, "", "a"},
+        },
+        true);
+}
+
+// The runs a value leaves open are closed right before its end, each with
+// its own closing tag: in a complete record, a closing record, and when the
+// records run out.
+TEST(WriterTest, SpanRunsAreClosedAtTheValueEnd) {
     const WriterCase cases[] = {
-        {"name", {"\"a\0b\" \"v\""s}, "F.PDF", FieldStart("a") + kPlainStart + "v" + kPlainEnd},
-        {"value", {"\"N\" \"x\0y&\""s}, "F.PDF", FieldStart("N") + kPlainStart + "x" + kPlainEnd},
-        {"line of a value",
-         {"\"N\" \"a", "\0b"s, "c\""},
+        {"run left open",
+         {"\"N\" \"a$Span$s$b~c\""},
          "F.PDF",
-         FieldStart("N") + kPlainStart + "a\r\n\r\nc" + kPlainEnd},
-        {"style",
-         {"\"N\" \"$RichText$s\0t$v\""s},
+         FieldStart("N") + kPlainStart + "a<span style=\"s\">b\r\nc" + kCloseTag + kPlainEnd},
+        {"opening marker without style end",
+         {"\"N\" \"a$Span$bc\""},
          "F.PDF",
-         FieldStart("N") + kRichStart + "s" + kRichStartEnd + "v" + kRichEnd},
+         FieldStart("N") + kPlainStart + "a$Span$bc" + kPlainEnd},
+        {"closing marker without a run",
+         {"\"N\" \"f$/Span$ g\""},
+         "F.PDF",
+         FieldStart("N") + kPlainStart + "f$/Span$ g" + kPlainEnd},
+        {"style with an ampersand",
+         {"\"N\" \"$Span$font-family:'A&B'$t$/Span$\""},
+         "F.PDF",
+         FieldStart("N") + kPlainStart + "<span style=\"font-family:'A&amp;B'\">t" + kCloseTag +
+             kPlainEnd},
+        {"control and zero bytes",
+         {"\"N\" \"a\x01"
+          "b\0c\""s},
+         "F.PDF",
+         FieldStart("N") + kPlainStart +
+             "a\xef\xbf\xbd"
+             "b\xef\xbf\xbd"
+             "c" +
+             kPlainEnd},
+        {"two records, one run",
+         {"\"N\" \"a$Span$s$b", "c$/Span$d$/Span$e\""},
+         "F.PDF",
+         FieldStart("N") + kPlainStart + "a<span style=\"s\">b\r\nc" + kCloseTag + "d$/Span$e" +
+             kPlainEnd},
+        {"closing record with runs open",
+         {"\"N\" \"$Span$s$a", "$Span$t$b\"", "\"M\" \"$/Span$\""},
+         "F.PDF",
+         FieldStart("N") + kPlainStart + "<span style=\"s\">a\r\n<span style=\"t\">b" + kCloseTag +
+             kCloseTag + kPlainEnd + FieldStart("M") + kPlainStart + "$/Span$" + kPlainEnd},
+        {"rich text",
+         {"\"R\" \"$RichText$c$x $Span$s$y\""},
+         "F.PDF",
+         FieldStart("R") + kRichStart + "c" + kRichStartEnd + "x <span style=\"s\">y" + kCloseTag +
+             kRichEnd},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Write(c.records, c.pdf), kHeader + c.fields + Footer(c.pdf)) << c.what;
     }
-    EXPECT_EQ(Write({}, "a\0b.PDF"s), kHeader + Footer("a"));
+    // UTF-8 values count their runs the same way.
+    EXPECT_EQ(Write({"\"N\" \"<$Span$s$&$/Span$$/Span$\"", "\"M\" \"$Span$t$x\""}, "F.PDF", true),
+              kHeader + FieldStart("N") + kPlainStart + "<<span style=\"s\">&" + kCloseTag +
+                  "$/Span$" + kPlainEnd + FieldStart("M") + kPlainStart + "<span style=\"t\">x" +
+                  kCloseTag + kPlainEnd + Footer("F.PDF"));
 }
 
 TEST(WriterTest, Utf8ValuesGoOutAsTheyStand) {
@@ -189,12 +310,9 @@ TEST(WriterTest, FlagsAfterTheLastField) {
 }
 
 TEST(WriterTest, LongValueGoesThroughTheBuffer) {
-    std::string value;
-    for (int i = 0; i < 3000; ++i) value += "ab&";
-    std::string encoded;
-    for (int i = 0; i < 3000; ++i) encoded += "ab&amp;";
-    EXPECT_EQ(Write({"\"L\" \"" + value + "\""}, "F.PDF"),
-              kHeader + FieldStart("L") + kPlainStart + encoded + kPlainEnd + Footer("F.PDF"));
+    EXPECT_EQ(Write({"\"L\" \"" + Repeat("ab&", 3000) + "\""}, "F.PDF"),
+              kHeader + FieldStart("L") + kPlainStart + Repeat("ab&amp;", 3000) + kPlainEnd +
+                  Footer("F.PDF"));
 }
 
 }  // namespace

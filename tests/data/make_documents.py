@@ -36,6 +36,8 @@ RICH_START_END = b'"\r\n><p\r\n>'
 PLAIN_START = b"\t\t\t<value>"
 PLAIN_END = b"</value>\r\n\t\t</field>\r\n"
 RICH_END = b"</p\r\n></body\r\n></value-richtext>\r\n\t\t</field>\r\n"
+CLOSE_TAG = b"</span\r\n>"
+REPLACEMENT = u8("\ufffd")  # what control bytes of code page 852 become
 
 
 def plain(name, value):
@@ -53,8 +55,9 @@ def xfdf(pdf, *fields):
 
 FIXTURES = {}
 
-# Code page 852: Czech letters in names (raw), values (UTF-8) and the PDF
-# path (raw); escapes; "~"; rich text; styled runs; the graphics bytes.
+# Code page 852: Czech letters in names, values, styles and the PDF path (all
+# UTF-8 in the XFDF); escapes; "~"; rich text; styled runs; the graphics
+# bytes.
 FIXTURES["czech_cp852"] = (
     data_file(
         cp('"C:\\Temp\\f123 C:\\Formuláře\\daň"'),
@@ -69,17 +72,17 @@ FIXTURES["czech_cp852"] = (
         cp('"Znaky" "┌─┐ ░▒▓ █ ■ ¤ § ÷ × ˇ ´ ¨"'),
     ),
     xfdf(
-        cp("C:\\Formuláře\\daň.PDF"),
-        plain(cp("Jméno"), u8("Jan Novák")),
-        plain(cp("Příjmení"), u8("Dvořák &amp; syn &lt;s.r.o.&gt;")),
-        plain(cp("Adresa"), u8("Dlouhá 12\r\n110 00 Praha 1")),
-        plain(cp("Citace"), u8("«Ano» \u2014 řekl 'on', 20\u00a0°C")),
+        u8("C:\\Formuláře\\daň.PDF"),
+        plain(u8("Jméno"), u8("Jan Novák")),
+        plain(u8("Příjmení"), u8("Dvořák &amp; syn &lt;s.r.o.&gt;")),
+        plain(u8("Adresa"), u8("Dlouhá 12\r\n110 00 Praha 1")),
+        plain(u8("Citace"), u8("«Ano» \u2014 řekl 'on', 20\u00a0°C")),
         rich(b"Pozn", b"font-size:10pt;font-family:Arial",
              u8("Příliš žluťoučký kůň\r\núpěl ďábelské ódy")),
         rich(b"Cena", b"font-size:9pt",
              u8('Celkem: <span style="font-weight:bold">1 250 Kč</span\r\n> bez DPH')),
-        plain(b"Styl", b'<span style="' + cp("font-family:'Čeština';color:#f00") + b'">' +
-              u8("Červená</span\r\n> \r\n obyčejná")),
+        plain(b"Styl", u8("<span style=\"font-family:'Čeština';color:#f00\">"
+                          "Červená</span\r\n> \r\n obyčejná")),
         plain(b"Znaky", u8("┌\u2014┐ ░▒▓ █ ■ ¤ § ÷ × ˇ ´ ¨")),
     ),
 )
@@ -120,7 +123,7 @@ FIXTURES["multi_record"] = (
     + cp('"Tri" "ř\rž"\r\n'),
     xfdf(
         b"C:\\Forms\\multi.PDF",
-        plain(cp("Adresa"), u8("Dlouhá 12\r\n110 00 Praha 1\r\n\r\nČesko")),
+        plain(b"Adresa", u8("Dlouhá 12\r\n110 00 Praha 1\r\n\r\nČesko")),
         rich(b"Pozn", b"font-size:10pt",
              b'a <span style="color:red">b\r\nc &amp; d\r\ne</span\r\n> f'),
         plain(b"Jedna", b"x y"),
@@ -131,7 +134,8 @@ FIXTURES["multi_record"] = (
 )
 
 # Records with missing quotes and stray markup, a zero byte in a value and
-# in a name, and a quoted target line without a space.
+# in a name, and a quoted target line without a space: whatever it holds, a
+# code page 852 file gives a well-formed document.
 FIXTURES["malformed"] = (
     data_file(
         b"[CP852]",
@@ -154,21 +158,21 @@ FIXTURES["malformed"] = (
         b'"$RichText$" "v"',
     ),
     xfdf(
-        b'"C:\\f.PDF',
+        b'&quot;C:\\f.PDF',
         plain(b"Name", b"&quot;Name"),
         plain(b"", b""),
         plain(b"Name", b""),
         plain(b"", b"&quot;"),
         plain(b"", b""),
-        plain(b"A&B<C>", b"x"),
+        plain(b"A&amp;B&lt;C&gt;", b"x"),
         plain(b"N", b"a &quot;b&quot; c"),
-        plain(b"Nul", b"x"),
-        plain(b"Na", b"v"),
-        plain(b"S", b'<span style="text">/Span$'),
-        plain(b"T", b"a</span\r\n>b$/Span$c"),
+        plain(b"Nul", b"x" + REPLACEMENT + b"y&amp;"),
+        plain(b"Na" + REPLACEMENT + b"me", b"v"),
+        plain(b"S", b'<span style="text">/Span$' + CLOSE_TAG),
+        plain(b"T", b"a$/Span$b$/Span$c"),
         rich(b"R", b"", b"no style"),
-        plain(b"U", b'<span style="s">a</span\r\n>b$/Span$c'),
-        plain(b"V", b'x</span\r\n>y<span style="z">w'),
+        plain(b"U", b'<span style="s">a' + CLOSE_TAG + b"b$/Span$c"),
+        plain(b"V", b'x$/Span$y<span style="z">w' + CLOSE_TAG),
         plain(b"Sep", b"v"),
         plain(b"$RichText$", b"v"),
     ),
@@ -188,6 +192,26 @@ FIXTURES["unclosed_value"] = (
         plain(b"A", b"1"),
         rich(b"B", b"color:blue", b"first\r\nsecond\r\n\r\n"),
     ),
+)
+
+# A UTF-8 file that begins with the byte order mark, with and without the
+# marker line after it.
+BOM = b"\xef\xbb\xbf"
+FIXTURES["bom_marker"] = (
+    BOM + data_file(
+        b"[UTF-8]",
+        u8('"C:\\Temp\\f125 C:\\Formuláře\\žádost"'),
+        u8('"Jméno" "Jiří & Věra ~"'),
+    ),
+    xfdf(u8("C:\\Formuláře\\žádost.PDF"), plain(u8("Jméno"), u8("Jiří & Věra ~"))),
+)
+FIXTURES["bom_target"] = (
+    BOM + data_file(
+        u8('"C:\\Temp\\f126 C:\\R&D\\Příloha"'),
+        u8('"Příjmení" "$RichText$font-family:\'Čeština\'$Dvořák"'),
+    ),
+    xfdf(u8("C:\\R&amp;D\\Příloha.PDF"),
+         rich(u8("Příjmení"), u8("font-family:'Čeština'"), u8("Dvořák"))),
 )
 
 # Header lines only, and less.

@@ -1,9 +1,12 @@
 // Desktop-entry command lines: field codes to the "%1" template, splitting
-// with the entries' quoting, and the arguments for one file.
+// with the entries' quoting, and the arguments for one file, which no text
+// of the file's name can turn into a command.
 #include "platform/desktop/exec_line.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,16 +25,17 @@ TEST(ExecToOpenTemplate, FieldCodes) {
     const std::vector<TemplateCase> cases = {
         {"acroread %f", "acroread %1"},
         {"acroread %F", "acroread %1"},
-        {"acroread %u", "acroread %1"},
-        {"acroread %U", "acroread %1"},
-        {"viewer --a %f --b %u", "viewer --a %1 --b %1"},
+        {"acroread %u", "acroread %u"},
+        {"acroread %U", "acroread %u"},
+        {"viewer --a %f --b %u", "viewer --a %1 --b %u"},
         {"acroread", "acroread"},
         {"acroread \"%f\"", "acroread \"%1\""},
         {"acroread %i %f", "acroread --icon \"acroread\" %1"},
         {"acroread --name %c %f", "acroread --name \"Adobe Acrobat Reader\" %1"},
         {"acroread \"--name=%c\"", "acroread \"--name=Adobe Acrobat Reader\""},
         {"acroread %k", "acroread \"/usr/share/applications/acro.desktop\""},
-        {"acroread 100%% %f", "acroread 100% %1"},
+        {"acroread 100%% %f", "acroread 100%% %1"},
+        {"acroread %%1 %%u %f", "acroread %%1 %%u %1"},
         {"acroread %d %D %n %N %v %m %f", "acroread       %1"},
         {"acroread %x", "<invalid>"},
         {"acroread %1", "<invalid>"},
@@ -55,9 +59,10 @@ TEST(ExecToOpenTemplate, EmptyFactsExpandToNothingAndValuesStayWhole) {
     std::string templ;
     ASSERT_TRUE(desktop::ExecToOpenTemplate("app %i %c %k %f", EntryFacts{}, templ));
     EXPECT_EQ(desktop::SplitCommand(templ), (Args{"app", "%1"}));
-    const EntryFacts odd{"i\"con", "A \"$x` \\ B", "/a b/c.desktop"};
+    const EntryFacts odd{"i\"con", "A \"$x` \\ B %1", "/a b/c.desktop"};
     ASSERT_TRUE(desktop::ExecToOpenTemplate("app %i %c %k", odd, templ));
-    EXPECT_EQ(desktop::SplitCommand(templ), (Args{"app", "--icon", "i\"con", "A \"$x` \\ B", "/a b/c.desktop"}));
+    EXPECT_EQ(desktop::OpenCommandArguments(templ, "/f"),
+              (Args{"app", "--icon", "i\"con", "A \"$x` \\ B %1", "/a b/c.desktop"}));
 }
 
 struct SplitCase {
@@ -88,25 +93,71 @@ TEST(SplitCommand, DesktopEntryQuoting) {
 struct ArgumentsCase {
     std::string templ;
     std::string file;
-    Args args;
+    std::optional<Args> args;  // nullopt: nothing is started
 };
 
 TEST(OpenCommandArguments, FileIsAlwaysInsideOneArgument) {
+    const std::string odd = "/tmp/my form \"x\" $(rm -rf ~); `id`.XFDF";
     const std::vector<ArgumentsCase> cases = {
-        {"acro %1", "/tmp/a.XFDF", {"acro", "/tmp/a.XFDF"}},
-        {"acro %1", "/tmp/my form \"x\" $(rm -rf ~); `id`.XFDF",
-         {"acro", "/tmp/my form \"x\" $(rm -rf ~); `id`.XFDF"}},
-        {"acro \"%1\"", "a b.XFDF", {"acro", "a b.XFDF"}},
-        {"acro %1 --again %1", "f", {"acro", "f", "--again", "f"}},
-        {"acro --file=%1", "-x y", {"acro", "--file=./-x y"}},
-        {"acro %1", "--help.XFDF", {"acro", "./--help.XFDF"}},
-        {"acro %1", "%1", {"acro", "%1"}},
-        {"acro /s", "f", {"acro", "/s"}},
-        {"", "f", {}},
-        {"acro %1", "", {"acro", ""}},
+        {"acro %1", "/tmp/a.XFDF", Args{"acro", "/tmp/a.XFDF"}},
+        {"acro %1", odd, Args{"acro", odd}},
+        {"acro \"%1\"", "/a b.XFDF", Args{"acro", "/a b.XFDF"}},
+        {"acro %1 --again %1", "/f", Args{"acro", "/f", "--again", "/f"}},
+        {"acro %1", "--help.XFDF", Args{"acro", "./--help.XFDF"}},
+        {"acro %1", "/%1%u", Args{"acro", "/%1%u"}},
+        {"acro /s", "/f", Args{"acro", "/s"}},
+        {"", "/f", Args{}},
+        {"acro %1", "", Args{"acro", ""}},
+        {"acro 100%% %%1 %%u %%%1", "/f", Args{"acro", "100%", "%1", "%u", "%'/f'"}},
+        {"acro %u", "/tmp/a b/ř%.XFDF", Args{"acro", "file:///tmp/a%20b/%C5%99%25.XFDF"}},
+        {"acro \"%u\"", "/x~y_z-1.XFDF", Args{"acro", "file:///x~y_z-1.XFDF"}},
+        {"acro %u", "rel.XFDF", std::nullopt},
     };
     for (const ArgumentsCase& c : cases)
         EXPECT_EQ(desktop::OpenCommandArguments(c.templ, c.file), c.args) << c.templ << " | " << c.file;
+}
+
+// A code inside a longer argument gets the file quoted for a POSIX shell at
+// that place; each expected argument is what sh -c is handed.
+TEST(OpenCommandArguments, InsideALongerArgumentTheFileIsQuotedForTheShell) {
+    const std::string attack = "/t/$(touch PWNED1) `touch PWNED2`; touch PWNED3 'q' \"d\" \\.XFDF";
+    const std::vector<ArgumentsCase> cases = {
+        {"sh -c \"/opt/viewer/run acro %1\"", attack,
+         Args{"sh", "-c",
+              "/opt/viewer/run acro '/t/$(touch PWNED1) `touch PWNED2`; touch PWNED3 '\\''q'\\'' \"d\" \\.XFDF'"}},
+        {"acro --file=%1", "/a b", Args{"acro", "--file='/a b'"}},
+        {"sh -c \"run '%1'\"", "/a'b", Args{"sh", "-c", "run '/a'\\''b'"}},
+        {"sh -c \"run \\\"%1\\\"\"", "/$x`y`\"z\\", Args{"sh", "-c", "run \"/\\$x\\`y\\`\\\"z\\\\\""}},
+        {"sh -c \"run %u\"", "/a'b", Args{"sh", "-c", "run 'file:///a%27b'"}},
+        {"sh -c \"run \\\\%1\"", "/f", std::nullopt},
+        {"sh -c \"run $%1\"", "/f", std::nullopt},
+        {"sh -c \"run $(cat %1)\"", "/f", std::nullopt},
+        {"sh -c \"run ${%1}\"", "/f", std::nullopt},
+        {"sh -c \"run \\`cat %1\\`\"", "/f", std::nullopt},
+        {"sh -c \"run '$(' %1\"", "/f", Args{"sh", "-c", "run '$(' '/f'"}},
+    };
+    for (const ArgumentsCase& c : cases)
+        EXPECT_EQ(desktop::OpenCommandArguments(c.templ, c.file), c.args) << c.templ << " | " << c.file;
+}
+
+// What a real shell makes of an argument with the file in it: the file's
+// text, and no command run.
+TEST(OpenCommandArguments, AShellReadsTheQuotedFileAsText) {
+    const std::string attack = "/t/$(echo PWNED) `echo PWNED`; echo PWNED 'q' \"d\" \\ $HOME.XFDF";
+    for (const std::string templ : {"sh -c \"printf %%s %1\"", "sh -c \"printf %%s '<%1>'\"",
+                                    "sh -c \"printf %%s \\\"%1\\\"\""}) {
+        const auto args = desktop::OpenCommandArguments(templ, attack);
+        ASSERT_TRUE(args && args->size() == 3) << templ;
+        std::string command = "sh -c " + std::string("'") + desktop::EscapeInSingleQuotes((*args)[2]) + "'";
+        std::string output;
+        FILE* shell = ::popen(command.c_str(), "r");
+        ASSERT_NE(shell, nullptr);
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, shell)) > 0;) output.append(buffer, n);
+        ::pclose(shell);
+        EXPECT_NE(output.find(attack), std::string::npos) << templ << " gave " << output;
+        EXPECT_EQ(output.find("PWNED\n"), std::string::npos) << templ << " gave " << output;
+    }
 }
 
 }  // namespace

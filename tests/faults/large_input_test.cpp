@@ -1,5 +1,6 @@
-// Data files far larger than any form: one record of 100 MB, and a million
-// records. Both must convert completely, every byte in its place.
+// Data files far larger than any form: one record of 100 MB, a million
+// records, and a million styled runs in one value. Each must convert
+// completely, every byte in its place.
 #include "fault_support.h"
 #include "tests/support/xfdf_pieces.h"
 
@@ -82,6 +83,26 @@ TEST(LargeInputTest, AMillionRecords) {
     EXPECT_TRUE(result.opened);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_TRUE(SameBytes(ReadFile(xfdf), expected));
+}
+
+// One value of a million runs that never close ("$Span$b$x" over and over,
+// 9 MB): each opens a span element, and the writer closes them all at the
+// value's end. The markup's work grows with the value, not with its square.
+TEST(LargeInputTest, AMillionStyledRunsInOneValue) {
+    constexpr std::size_t kRuns = 1'000'000;
+    TempDir dir;
+    const std::string data = dir / "runs.txt";
+    const std::string xfdf = dir / "runs.XFDF";
+    WriteFile(data, "\"runs form\"\r\n\"Runs\" \"" + Repeat("$Span$b$x", kRuns) + "\"\r\n");
+
+    const Conversion result = Convert(data, xfdf);
+
+    EXPECT_TRUE(result.opened);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_TRUE(SameBytes(ReadFile(xfdf), kHeader + FieldStart("Runs") + kPlainStart +
+                                              Repeat("<span style=\"b\">x", kRuns) +
+                                              Repeat("</span\r\n>", kRuns) + kPlainEnd +
+                                              Footer("form.PDF")));
 }
 
 }  // namespace

@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/cfile.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -53,13 +58,16 @@ TEST(SaveFaultsTest, TargetOnAReadOnlyFileSystem) {
 }
 
 // The disk fills up in the first piece the file gathers (written by the
-// close), and in a later piece (written while the program goes on).
+// close), and in a later piece (written while the program goes on). An old
+// file at the path stays as it was.
 TEST(SaveFaultsTest, TargetOnAFullDisk) {
     const struct {
         const char* tmpfsSize;
         int fields;  // 120 KB or 3 MB of XFDF
-    } cases[] = {{"64k", 2000}, {"1m", 50000}};
+        bool oldFile;
+    } cases[] = {{"64k", 2000, false}, {"1m", 50000, false}, {"64k", 2000, true}, {"1m", 50000, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fields) + " fields" + (c.oldFile ? ", old file" : ""));
         TempDir dir;
         const std::string data = dir / "form.txt";
         const std::string folder = dir / "full";
@@ -67,15 +75,110 @@ TEST(SaveFaultsTest, TargetOnAFullDisk) {
         WriteFile(data, LargeDataFile(c.fields));
         TmpfsMount mount(folder, std::string("size=") + c.tmpfsSize);
         if (!mount.mounted()) GTEST_SKIP() << mount.problem();
+        if (c.oldFile) WriteFile(xfdf, "old");
 
         const Conversion result = Convert(data, xfdf);
 
         EXPECT_TRUE(result.opened);
         EXPECT_EQ(result.messages,
-                  std::vector<std::string>{FailureMessage(true, xfdf, CFileException::diskFull)})
-            << c.fields << " fields";
-        EXPECT_TRUE(TempDir::NamesIn(folder).empty()) << c.fields << " fields";
+                  std::vector<std::string>{FailureMessage(true, xfdf, CFileException::diskFull)});
+        if (c.oldFile) {
+            EXPECT_EQ(TempDir::NamesIn(folder), std::vector<std::string>{"form.XFDF"});
+            EXPECT_EQ(ReadFile(xfdf), "old");
+        } else {
+            EXPECT_TRUE(TempDir::NamesIn(folder).empty());
+        }
     }
+}
+
+// A device or a link to one where the XFDF file should be is refused before
+// anything is written: no temporary file appears beside it.
+TEST(SaveFaultsTest, DeviceTargetIsRefusedBeforeWriting) {
+    TempDir dir;
+    const std::string data = dir / "form.txt";
+    WriteFile(data, LargeDataFile());
+    fs::create_symlink("/dev/null", dir / "null.XFDF");
+    fs::create_directory(dir / "folder.XFDF");
+    const struct {
+        std::string target;
+        int cause;
+    } cases[] = {{dir / "null.XFDF", CFileException::notAFile}, {dir / "folder.XFDF", CFileException::notAFile}};
+    for (const auto& c : cases) {
+        const Conversion result = Convert(data, c.target);
+        EXPECT_EQ(result.messages, std::vector<std::string>{FailureMessage(true, c.target, c.cause)});
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.XFDF", "form.txt", "null.XFDF"}));
+    EXPECT_EQ(fs::read_symlink(dir / "null.XFDF"), "/dev/null");
+}
+
+// A process stopped by SIGTERM, SIGINT or SIGHUP while it writes the new
+// file removes it; the old file stays.
+TEST(SaveFaultsTest, StoppedBySignalWhileWriting) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TempDir dir;
+        const std::string xfdf = dir / "form.XFDF";
+        WriteFile(xfdf, "old");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+            CFile file;
+            if (!file.CreateBeside(CString(xfdf))) ::_exit(3);
+            file.Write("<?xml", 5);
+            file.Flush();
+            if (::write(ready[1], "y", 1) != 1) ::_exit(2);
+            for (;;) ::pause();
+        }
+        char answer = 0;
+        ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_EQ(dir.Names().size(), 2u) << "the new file is beside the old one";
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"form.XFDF"}) << signal;
+        EXPECT_EQ(ReadFile(xfdf), "old");
+    }
+}
+
+// Temporary files that ended processes left behind are removed by the next
+// save in their folder; files of running processes, locked files and files
+// named otherwise stay.
+TEST(SaveFaultsTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+    TempDir dir;
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string stale = ".form.XFDF.pdfform-" + std::to_string(ended) + "-3.tmp";
+    const std::string otherStale = ".other.XFDF.pdfform-" + std::to_string(ended) + "-0.tmp";
+    const std::string running = ".form.XFDF.pdfform-" + std::to_string(::getppid()) + "-1.tmp";
+    const std::string notOurs = ".notes." + std::to_string(ended) + "-5.tmp";
+    for (const std::string& name : {stale, otherStale, running, notOurs}) WriteFile(dir / name, "x");
+    fs::create_directory(dir / (".dir.XFDF.pdfform-" + std::to_string(ended) + "-1.tmp"));
+    // A file of an ended process that another process still holds locked.
+    const std::string locked = ".locked.XFDF.pdfform-" + std::to_string(ended) + "-2.tmp";
+    WriteFile(dir / locked, "x");
+    OtherProcess holder([&] {
+        const int fd = ::open((dir / locked).c_str(), O_WRONLY);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+    });
+    ASSERT_TRUE(holder.ready());
+    const std::string data = dir / "form.txt";
+    WriteFile(data, LargeDataFile(10));
+
+    const Conversion result = Convert(data, dir / "form.XFDF");
+
+    EXPECT_TRUE(result.messages.empty());
+    std::vector<std::string> expected = {".dir.XFDF.pdfform-" + std::to_string(ended) + "-1.tmp",
+                                         locked, notOurs, running, "form.XFDF", "form.txt"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.Names(), expected);
 }
 
 // A pipe where the XFDF file should be stands for any device (such as

@@ -329,7 +329,8 @@ def odd_data_file():
 
 def case_acrobat_fallback(session):
     """No XFDF handler; Adobe Acrobat Reader handles PDF: its command runs
-    with the XFDF path as one argument, however odd the path."""
+    with the absolute XFDF path that was saved as one argument, however odd
+    the path."""
     session.add_application("acroread.desktop", "Adobe Acrobat Reader",
                             '"%s" %%f' % session.recorder, "application/pdf")
     session.set_defaults({"application/pdf": "acroread.desktop"})
@@ -338,7 +339,7 @@ def case_acrobat_fallback(session):
     session.start("data.txt")
     session.finish()
     args, cwd = session.recorded()
-    if args != [ODD_XFDF_BASE + ".XFDF"]:
+    if args != [os.path.join(os.path.realpath(session.work), ODD_XFDF_BASE + ".XFDF")]:
         fail("viewer started with %r" % args)
     if os.path.realpath(cwd) != os.path.realpath(session.work):
         fail("viewer started in %r" % cwd)
@@ -422,8 +423,35 @@ def case_no_display_viewer(session):
     if session.finish() != "":
         fail("messages on standard error")
     args, _ = session.recorded()
-    if args != ["out.XFDF"]:
+    if args != [os.path.join(os.path.realpath(session.work), "out.XFDF")]:
         fail("viewer started with %r" % args)
+
+
+def case_czech_paths(session):
+    """A code page 852 data file naming folders with Czech letters, and a form
+    named with ".pdf" in lower case: pdfform finds the form, writes the XFDF
+    file under the UTF-8 name and opens it; the href names the form as it is
+    on disk. Without a display, as the work is the same."""
+    session.add_application("acroread.desktop", "Adobe Acrobat Reader", '"%s" %%f' % session.recorder,
+                            "application/pdf")
+    session.set_defaults({"application/pdf": "acroread.desktop"})
+    os.makedirs(os.path.join(session.work, "Žádosti"))
+    os.makedirs(os.path.join(session.work, "Formuláře"))
+    session.write(os.path.join("Formuláře", "daň.pdf"), b"%PDF-1.4\n")
+    session.write("data.txt", '"Žádosti/f1 Formuláře/daň"\r\n"Jméno" "Jiří"\r\n'.encode("cp852"))
+    session.start("data.txt")
+    err = session.finish()
+    if err != "":
+        fail("messages on standard error: %r" % err)
+    args, cwd = session.recorded()
+    xfdf = os.path.join(session.work, "Žádosti", "f1.XFDF")
+    if len(args) != 1 or os.path.realpath(os.path.join(cwd, args[0])) != os.path.realpath(xfdf):
+        fail("viewer started with %r, expected the file %r" % (args, xfdf))
+    with open(xfdf, "rb") as data:
+        written = data.read()
+    for part in ('<field name="Jméno">\r\n\t\t\t<value>Jiří</value>', '<f href="Formuláře/daň.pdf"/>'):
+        if part.encode("utf-8") not in written:
+            fail("the XFDF file lacks %r: %r" % (part, written))
 
 
 CASES = {
@@ -435,6 +463,7 @@ CASES = {
     "refused_xfdf_path": (case_refused_xfdf_path, True),
     "no_display": (case_no_display, False),
     "no_display_viewer": (case_no_display_viewer, False),
+    "czech_paths": (case_czech_paths, False),
 }
 
 

@@ -10,7 +10,12 @@ FakePlatform::FakePlatform() {
     strings = {{IDS_WAIT_TEXT, PDFFORM_TEXT_145},
                {IDS_DATA_FILE_NOT_FOUND, PDFFORM_TEXT_146},
                {IDS_PDF_FORM_NOT_FOUND, PDFFORM_TEXT_147},
-               {IDS_ACROBAT_NOT_FOUND, PDFFORM_TEXT_148}};
+               {IDS_ACROBAT_NOT_FOUND, PDFFORM_TEXT_148},
+               {IDS_DATA_FILE_EMPTY, PDFFORM_TEXT_149},
+               {IDS_PATH_TOO_LONG, PDFFORM_TEXT_150},
+               {IDS_ACROBAT_COMMAND_NOT_FOUND, PDFFORM_TEXT_151},
+               {IDS_ACROBAT_COMMAND_TOO_LONG, PDFFORM_TEXT_152},
+               {IDS_ACROBAT_NOT_STARTED, PDFFORM_TEXT_153}};
 }
 
 std::vector<std::string> FakePlatform::CallsStartingWith(const std::string& prefix) const {
@@ -147,7 +152,8 @@ bool FakePlatform::ContainsText(const char* text, const char* sub) {
     return os::Platform::ContainsText(text, sub);
 }
 
-void FakePlatform::StartCommand(const os::CommandLaunch& launch, int showCommand) {
+bool FakePlatform::StartCommand(const os::CommandLaunch& launch, int showCommand) {
     Record("StartCommand " + launch.commandLine.Str() + " " + std::to_string(showCommand));
     launches.push_back(launch);
+    return commandStarts;
 }

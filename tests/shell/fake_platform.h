@@ -18,6 +18,7 @@ public:
     bool slashStartsOption = false;
     std::map<unsigned, CString> strings;  // the Czech table by default
     long shellOpenResult = 2;             // a failure, as ShellExecute gives it
+    bool commandStarts = true;            // what StartCommand answers
     // Keys under HKEY_CLASSES_ROOT by name; a key without a default value
     // maps to nullopt.
     std::map<std::string, std::optional<std::string>> registry;
@@ -70,7 +71,7 @@ public:
     long RegQueryDefaultValue(os::RegKey key, char* buffer, unsigned long& size) override;
     void RegCloseKey(os::RegKey key) override;
     bool ContainsText(const char* text, const char* sub) override;
-    void StartCommand(const os::CommandLaunch& launch, int showCommand) override;
+    bool StartCommand(const os::CommandLaunch& launch, int showCommand) override;
 
     // Stand-ins for the handles.
     int window = 0;

@@ -26,6 +26,7 @@ TEST_F(ShellOrder, WholeRunWithAcrobatFallback) {
 
     RunPdfForm(platform);
 
+    const std::string xfdf = std::filesystem::current_path().string() + "/out.XFDF";
     const std::vector<std::string> expected = {
         "InitCommonControls",
         "LoadIcon 135",
@@ -45,7 +46,7 @@ TEST_F(ShellOrder, WholeRunWithAcrobatFallback) {
         "ShowWindow 1",
         "BeginWaitCursor",  // writing the XFDF file
         "EndWaitCursor",
-        "ShellOpen out.XFDF 3 (file there)",
+        "ShellOpen " + xfdf + " 3 (file there)",
         "RegOpenKey .pdf",
         "RegQueryDefaultValue .pdf",
         "RegCloseKey .pdf",
@@ -60,7 +61,7 @@ TEST_F(ShellOrder, WholeRunWithAcrobatFallback) {
         "RegQueryDefaultValue AcroExch.Document\\shell\\open\\command",
         "RegCloseKey AcroExch.Document\\shell\\open\\command",
         "BeginWaitCursor",
-        "StartCommand acro \"out.XFDF\" 10",
+        "StartCommand acro \"" + xfdf + "\" 10",
         "RestoreWaitCursor",
         "EndWaitCursor",
         "DestroyWindow",
@@ -68,7 +69,7 @@ TEST_F(ShellOrder, WholeRunWithAcrobatFallback) {
     EXPECT_EQ(platform.calls, expected);
     ASSERT_EQ(platform.launches.size(), 1u);
     EXPECT_EQ(platform.launches[0].templ, "acro \"%1\"");
-    EXPECT_EQ(platform.launches[0].file, "out.XFDF");
+    EXPECT_EQ(platform.launches[0].file.Str(), xfdf);
 }
 
 TEST_F(ShellOrder, MessageOfTheChecksComesBeforeTheWindowIsShown) {
@@ -120,7 +121,7 @@ TEST_F(ShellOrder, RefusedXfdfPathIsReportedAndNothingIsLaunched) {
 }
 
 // A data file path whose absolute form has 259 characters is found; one of
-// 260 is not.
+// 260 is too long, and the message says so.
 TEST_F(ShellOrder, DataFilePathLimit) {
     for (const std::size_t length : {259u, 260u}) {
         const std::size_t folderLength = std::filesystem::current_path().string().size() + 1;
@@ -145,7 +146,7 @@ TEST_F(ShellOrder, DataFilePathLimit) {
             EXPECT_TRUE(std::filesystem::exists("out.XFDF"));
         } else {
             ASSERT_EQ(platform.messages.size(), 1u);
-            EXPECT_EQ(platform.messages[0].text, PDFFORM_TEXT_146 + relative);
+            EXPECT_EQ(platform.messages[0].text, PDFFORM_TEXT_150 + relative);
         }
         std::filesystem::remove_all(std::string(100, 'd'));
     }

@@ -1,7 +1,7 @@
-// Filling the test form: every field holds its value when read back, the
-// values are drawn into the page (also without NeedAppearances), Czech
-// letters and signs included, the file passes qpdf's check, and failures
-// name their file.
+// Filling the test forms: every field holds its value when read back, on
+// every widget, the values are drawn into the page (also without
+// NeedAppearances), Czech letters and signs included, the file passes qpdf's
+// check and renders without a warning, and failures name their file.
 
 #include "tests/view/view_support.h"
 #include "view/filled_copy.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <utime.h>
@@ -61,9 +62,10 @@ TEST_F(FilledForm, EveryFieldHoldsItsValue) {
     EXPECT_EQ(fields["Jazyky"].selected, (std::vector<std::string>{"čeština", "němčina"}));
 }
 
-TEST_F(FilledForm, PassesQpdfCheck) {
+TEST_F(FilledForm, PassesQpdfCheckAndRendersWithoutWarnings) {
     std::string output;
     EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(Out()), &output), 0) << output;
+    EXPECT_EQ(viewtest::RenderWarnings(Out()), "");
 }
 
 TEST_F(FilledForm, AppearancesAreInTheFile) {
@@ -131,6 +133,181 @@ TEST(FillForm, FillsNestedFields) {
     for (const auto& [field, has] : viewtest::WidgetsHaveAppearance(dir / "out.pdf")) EXPECT_TRUE(has) << field;
 }
 
+// The structures fixture: widgets on two pages, a comb field, /Helv without
+// an encoding, button states beyond ASCII, a list box chosen in advance.
+std::string Structures() { return viewtest::Fixture("forms/structures.pdf"); }
+
+std::vector<viewtest::FormWidget> WidgetsOf(const std::string& pdf, const std::string& field) {
+    std::vector<viewtest::FormWidget> out;
+    for (const viewtest::FormWidget& widget : viewtest::FormWidgets(pdf))
+        if (widget.field == field) out.push_back(widget);
+    return out;
+}
+
+// The text of one page (1-based) of the PDF.
+std::string TextOfPage(const std::string& pdf, int page) {
+    const std::string text = viewtest::PageText(pdf);
+    std::size_t begin = 0;
+    for (int p = 1; p < page; ++p) begin = text.find('\f', begin) + 1;
+    return text.substr(begin, text.find('\f', begin) - begin);
+}
+
+// Squeezes runs of spaces, as pdftotext lays out a comb field's letters.
+std::string WithoutSpaces(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+TEST(FillStructures, EveryWidgetOnEveryPageShowsTheValue) {
+    viewtest::TempDir dir;
+    const auto problems = FillForm(Structures(),
+                                   {{"Cislo", {"Žofie 123/456"}}, {"Souhlas", {"Ano"}}, {"Kraj", {"Středočeský"}},
+                                    {"RodneCislo", {"8501011234"}}},
+                                   dir / "out.pdf");
+    EXPECT_TRUE(problems.empty());
+    for (int page : {1, 2}) {
+        const std::string text = TextOfPage(dir / "out.pdf", page);
+        EXPECT_NE(text.find("Žofie 123/456"), std::string::npos) << "page " << page << ":\n" << text;
+        EXPECT_NE(text.find("Středočeský"), std::string::npos) << "page " << page << ":\n" << text;
+    }
+    EXPECT_NE(WithoutSpaces(TextOfPage(dir / "out.pdf", 1)).find("8501011234"), std::string::npos);
+    const auto boxes = WidgetsOf(dir / "out.pdf", "Souhlas");
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.state, "/Ano") << "page " << box.page;
+        EXPECT_EQ(box.values, std::vector<std::string>{"/Ano"});
+    }
+    for (const auto& combo : WidgetsOf(dir / "out.pdf", "Kraj")) EXPECT_EQ(combo.values, std::vector<std::string>{"STC"});
+    std::string output;
+    EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(dir / "out.pdf"), &output), 0) << output;
+    EXPECT_EQ(viewtest::RenderWarnings(dir / "out.pdf"), "");
+}
+
+TEST(FillStructures, ButtonStatesByTheirRealNames) {
+    // The radio states are "do 400 Euro", "über 400 Euro" (its ü in
+    // PDFDocEncoding, #FC) and "Höhe unbekannt" (its ö in UTF-8, #C3#B6).
+    const struct {
+        const char* value;
+        int on;
+    } cases[] = {{"do 400 Euro", 0}, {"über 400 Euro", 1}, {"Höhe unbekannt", 2}};
+    for (const auto& c : cases) {
+        viewtest::TempDir dir;
+        EXPECT_TRUE(FillForm(Structures(), {{"Prijem", {c.value}}}, dir / "out.pdf").empty()) << c.value;
+        const auto radios = WidgetsOf(dir / "out.pdf", "Prijem");
+        ASSERT_EQ(radios.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(radios[i].state != "/Off", i == c.on) << c.value << " " << i;
+        std::string qdf;
+        viewtest::Run("qpdf --qdf --object-streams=disable " + Quoted(dir / "out.pdf") + " -", &qdf);
+        const std::string written = c.on == 0 ? "/do#20400#20Euro" : c.on == 1 ? "/#fcber#20400#20Euro" : "/H#c3#b6he#20unbekannt";
+        EXPECT_NE(qdf.find("/V " + written), std::string::npos) << c.value;
+    }
+}
+
+TEST(FillStructures, ARefusedValueChangesNothing) {
+    viewtest::TempDir dir;
+    const auto problems =
+        FillForm(Structures(), {{"Jazyk", {"ruština"}}, {"RodneCislo", {"85010112345"}}, {"Prijem", {"viel"}}},
+                 dir / "out.pdf");
+    const std::vector<FieldProblem> expected = {{FieldProblem::Kind::valueNotTaken, "Jazyk", "ruština"},
+                                                {FieldProblem::Kind::valueNotTaken, "RodneCislo", "85010112345"},
+                                                {FieldProblem::Kind::valueNotTaken, "Prijem", "viel"}};
+    EXPECT_EQ(problems, expected);
+    const auto list = WidgetsOf(dir / "out.pdf", "Jazyk");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].values, std::vector<std::string>{"němčina"});
+    EXPECT_EQ(viewtest::ObjectEntry(dir / "out.pdf", list[0].object, "/I"), "");  // an array: not a string
+    EXPECT_TRUE(WidgetsOf(dir / "out.pdf", "RodneCislo")[0].values.empty());
+    for (const auto& radio : WidgetsOf(dir / "out.pdf", "Prijem")) EXPECT_EQ(radio.state, "/Off");
+    std::string qdf;
+    viewtest::Run("qpdf --qdf --object-streams=disable " + Quoted(dir / "out.pdf") + " -", &qdf);
+    EXPECT_NE(qdf.find("/I [\n    3\n  ]"), std::string::npos);
+}
+
+TEST(FillStructures, LettersOfAStandardFontWithoutEncoding) {
+    // /Helv names no encoding: the copy draws WinAnsi letters in a copy of it
+    // that names WinAnsiEncoding, and other letters in the embedded font.
+    viewtest::TempDir dir;
+    EXPECT_TRUE(
+        FillForm(Structures(), {{"Jmeno", {"Žofie Nováková ŠÚÝÍ"}}, {"Cislo", {"Řehoř Ůžasný"}}}, dir / "out.pdf")
+            .empty());
+    const std::string text = TextOfPage(dir / "out.pdf", 1);
+    EXPECT_NE(text.find("Žofie Nováková ŠÚÝÍ"), std::string::npos) << text;
+    EXPECT_NE(text.find("Řehoř Ůžasný"), std::string::npos) << text;
+    std::string fonts;
+    viewtest::Run("pdffonts " + Quoted(dir / "out.pdf"), &fonts);
+    EXPECT_NE(fonts.find("Helvetica"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+}
+
+TEST(FillStructures, SeveralLinesInAOneLineFieldAndRichText) {
+    viewtest::TempDir dir;
+    const std::string rich = "<body xmlns=\"http://www.w3.org/1999/xhtml\"><p>Tučně <b>ano</b></p><p>dál</p></body>";
+    const auto problems = FillForm(Structures(), {{"Jmeno", {"Jan\r\nNovák\nml."}}, {"Poznamka", {"Tučně ano\ndál"}, rich}},
+                                   dir / "out.pdf");
+    EXPECT_EQ(problems, (std::vector<FieldProblem>{{FieldProblem::Kind::linesJoined, "Jmeno", "Jan\r\nNovák\nml."}}));
+    const std::string text = TextOfPage(dir / "out.pdf", 1);
+    EXPECT_NE(text.find("Jan Novák ml."), std::string::npos) << text;
+    EXPECT_NE(text.find("Tučně ano"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<b>"), std::string::npos) << text;
+    EXPECT_EQ(WidgetsOf(dir / "out.pdf", "Jmeno")[0].values, std::vector<std::string>{"Jan\r\nNovák\nml."});
+    const auto note = WidgetsOf(dir / "out.pdf", "Poznamka")[0];
+    EXPECT_EQ(viewtest::ObjectEntry(dir / "out.pdf", note.object, "/RV"), rich);
+    // A value without rich text takes away the rich text the field had.
+    FillForm(dir / "out.pdf", {{"Poznamka", {"prostě"}}}, dir / "again.pdf");
+    EXPECT_EQ(viewtest::ObjectEntry(dir / "again.pdf", note.object, "/RV"), "");
+}
+
+TEST(FillStructures, CharactersNoFontHasAreDrawnAsQuestionMarks) {
+    viewtest::TempDir dir;
+    const auto problems = FillForm(Structures(), {{"Jmeno", {"Jan 日本 ǅ"}}}, dir / "out.pdf");
+    EXPECT_EQ(problems, (std::vector<FieldProblem>{{FieldProblem::Kind::notDrawn, "Jmeno", "日本ǅ"}}));
+    EXPECT_NE(TextOfPage(dir / "out.pdf", 1).find("Jan ?? ?"), std::string::npos);
+    EXPECT_EQ(WidgetsOf(dir / "out.pdf", "Jmeno")[0].values, std::vector<std::string>{"Jan 日本 ǅ"});
+}
+
+TEST(FillStructures, TheCopyStaysSmallWithOneEmbeddedFont) {
+    viewtest::TempDir dir;
+    std::vector<XfdfField> values = {{"Cislo", {"Řehoř"}}, {"Jmeno", {"Čížek"}}, {"Poznamka", {"ůňťď"}},
+                                     {"Kraj", {"STC"}},    {"Jazyk", {"čeština"}}, {"RodneCislo", {"ěščřžýáíé"}}};
+    EXPECT_TRUE(FillForm(Structures(), values, dir / "out.pdf").empty());
+    const auto grown = std::filesystem::file_size(dir / "out.pdf") - std::filesystem::file_size(Structures());
+    EXPECT_LT(grown, 150u * 1024) << grown;
+    std::string qdf;
+    viewtest::Run("qpdf --qdf --object-streams=disable " + Quoted(dir / "out.pdf") + " -", &qdf);
+    std::size_t programs = 0;
+    for (std::size_t at = qdf.find("/FontFile2"); at != std::string::npos; at = qdf.find("/FontFile2", at + 1))
+        ++programs;
+    EXPECT_EQ(programs, 1u);
+}
+
+// A real form: the US tax form 1040EZ (see tests/data/forms/README.md).
+TEST(FillRealForm, TaxFormWithCombsAndEmbeddedFonts) {
+    viewtest::TempDir dir;
+    const std::string form = viewtest::Fixture("forms/f1040ezt.pdf");
+    const std::string page1 = "topmostSubform[0].Page1[0].";
+    const std::vector<XfdfField> values = {
+        {page1 + "Entity[0].p1-t4[0]", {"Žofie"}},
+        {page1 + "Entity[0].p1-t5[0]", {"Nováková-Šťastná"}},
+        {page1 + "Entity[0].p1-t11[0]", {"123456789"}},
+        {page1 + "c1_01_0_[0]", {"Yes"}},
+        {"accountType", {"saving"}},
+    };
+    EXPECT_TRUE(FillForm(form, values, dir / "out.pdf").empty());
+    const std::string text = TextOfPage(dir / "out.pdf", 1);
+    EXPECT_NE(text.find("Žofie"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nováková-Šťastná"), std::string::npos) << text;
+    EXPECT_NE(WithoutSpaces(text).find("123456789"), std::string::npos) << text;
+    std::vector<std::string> states;
+    for (const auto& radio : WidgetsOf(dir / "out.pdf", "accountType")) states.push_back(radio.state);
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<std::string>{"/Off", "/saving"}));
+    EXPECT_EQ(WidgetsOf(dir / "out.pdf", page1 + "c1_01_0_[0]")[0].state, "/Yes");
+    EXPECT_LT(std::filesystem::file_size(dir / "out.pdf"), std::filesystem::file_size(form) + 150 * 1024);
+    std::string output;
+    EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(dir / "out.pdf"), &output), 0) << output;
+    EXPECT_EQ(viewtest::RenderWarnings(dir / "out.pdf"), "");
+}
+
 ViewErrorKind FailureOf(const std::string& form, const std::string& out, std::string* file = nullptr) {
     try {
         FillForm(form, {{"Jmeno", {"x"}}}, out);
@@ -156,26 +333,6 @@ TEST(FillForm, FailuresNameTheirFile) {
     EXPECT_EQ(FailureOf(AllFields(), dir / "no/such/folder/out.pdf", &file), ViewErrorKind::outputFailed);
     EXPECT_EQ(file, dir / "no/such/folder/out.pdf");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
-}
-
-TEST(FilledCopy, NamedAfterTheXfdfFileNeverTheForm) {
-    viewtest::TempDir dir;
-    EXPECT_EQ(FilledCopyPath(dir.path(), "/in/f123.XFDF", "/forms/tax.PDF"), dir / "f123.pdf");
-    EXPECT_EQ(FilledCopyPath(dir.path(), "/in/data.xml", "/forms/tax.PDF"), dir / "data.xml.pdf");
-    viewtest::WriteFile(dir / "tax.pdf", "%PDF");
-    EXPECT_EQ(FilledCopyPath(dir.path(), "/in/tax.xfdf", dir / "tax.pdf"), dir / "tax.filled.pdf");
-}
-
-TEST(FilledCopy, OldCopiesAreRemoved) {
-    viewtest::TempDir dir;
-    for (const char* name : {"old.pdf", "new.pdf", "form.pdf"}) viewtest::WriteFile(dir / name, "%PDF");
-    const struct utimbuf twoDaysAgo = {time(nullptr) - 2 * 24 * 3600, time(nullptr) - 2 * 24 * 3600};
-    ::utime((dir / "old.pdf").c_str(), &twoDaysAgo);
-    ::utime((dir / "form.pdf").c_str(), &twoDaysAgo);
-    RemoveOldCopies(dir.path(), kFilledCopyLifetime, dir / "form.pdf");
-    EXPECT_FALSE(std::filesystem::exists(dir / "old.pdf"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "new.pdf"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "form.pdf"));
 }
 
 }  // namespace

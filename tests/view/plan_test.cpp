@@ -3,7 +3,6 @@
 
 #include "view/fill_plan.h"
 #include "view/form_path.h"
-#include "view/form_prepare.h"
 #include "view/view_messages.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +27,35 @@ TEST(FormPath, ResolvesHrefAgainstTheXfdfFolder) {
 
 FormModel SampleForm() {
     FormModel form;
-    form.fields.push_back({"Jmeno", FieldKind::text, false, false, "/Helv 10 Tf 0 g", {}, {{0, 0, "", "", true}}});
-    form.fields.push_back({"Souhlas", FieldKind::checkBox, false, false, "", {}, {{0, 0, "Yes", "Ano", true}}});
-    form.fields.push_back({"Pohlavi", FieldKind::radio, false, false, "", {},
-                           {{0, 0, "M", "M", true}, {0, 1, "Z", "Z", true}}});
-    form.fields.push_back({"Kraj", FieldKind::comboBox, false, false, "", {{"PHA", "Praha"}, {"JM", "Jihomoravský"}}, {}});
-    form.fields.push_back({"Mesto", FieldKind::comboBox, false, true, "", {{"Brno", "Brno"}}, {}});
-    form.fields.push_back({"Jazyky", FieldKind::listBox, true, false, "", {{"cs", "čeština"}, {"de", "němčina"}}, {}});
-    form.fields.push_back({"Jeden", FieldKind::listBox, false, false, "", {{"a", "a"}, {"b", "b"}}, {}});
-    form.fields.push_back({"Tlacitko", FieldKind::pushButton, false, false, "", {}, {}});
+    auto add = [&](const char* name, FieldKind kind) -> FormField& {
+        form.fields.push_back({});
+        form.fields.back().name = name;
+        form.fields.back().kind = kind;
+        return form.fields.back();
+    };
+    add("Jmeno", FieldKind::text).widgets = {{"", "", true}};
+    add("Poznamka", FieldKind::text).multiLine = true;
+    add("Rc", FieldKind::text).maxLength = 4;
+    add("Souhlas", FieldKind::checkBox).widgets = {{"Yes", "Ano", true}};
+    add("Pohlavi", FieldKind::radio).widgets = {{"M", "M", true}, {"Z", "Z", true}};
+    // States spelled in PDFDocEncoding and in UTF-8, with and without export values.
+    add("Prijem", FieldKind::radio).widgets = {{"\xFC" "ber", "über", true}, {"0", "Höhe", true}};
+    add("Kraj", FieldKind::comboBox).options = {{"PHA", "Praha"}, {"JM", "Jihomoravský"}};
+    add("Mesto", FieldKind::comboBox).options = {{"Brno", "Brno"}};
+    form.fields.back().editable = true;
+    add("Jazyky", FieldKind::listBox).options = {{"cs", "čeština"}, {"de", "němčina"}};
+    form.fields.back().multiSelect = true;
+    add("Jeden", FieldKind::listBox).options = {{"a", "a"}, {"b", "b"}};
+    add("Tlacitko", FieldKind::pushButton);
     return form;
 }
 
 using Op = FieldAction::Op;
 using Kind = FieldProblem::Kind;
 
-FieldAction Action(Op op, const char* field, FieldKind kind, std::string text = {}, int ordinal = 0,
-                   std::vector<int> indices = {}) {
-    return FieldAction{op, field, kind, std::move(text), 0, ordinal, std::move(indices)};
+FieldAction Action(Op op, const char* field, FieldKind kind, std::string text = {}, std::vector<int> indices = {},
+                   std::string richText = {}) {
+    return FieldAction{op, field, kind, std::move(text), std::move(indices), std::move(richText)};
 }
 
 TEST(FillPlan, MatchesValuesToFields) {
@@ -55,28 +65,37 @@ TEST(FillPlan, MatchesValuesToFields) {
         std::vector<FieldAction> actions;
         std::vector<FieldProblem> problems;
     } cases[] = {
-        {"text", {"Jmeno", {"Řehoř\nČížek"}}, {Action(Op::setText, "Jmeno", FieldKind::text, "Řehoř\nČížek")}, {}},
+        {"text", {"Poznamka", {"Řehoř\nČížek"}}, {Action(Op::setText, "Poznamka", FieldKind::text, "Řehoř\nČížek")}, {}},
         {"text, two values", {"Jmeno", {"a", "b"}}, {Action(Op::setText, "Jmeno", FieldKind::text, "a")},
          {{Kind::severalValues, "Jmeno", "a"}}},
-        {"check box by export value", {"Souhlas", {"Ano"}}, {Action(Op::turnOn, "Souhlas", FieldKind::checkBox)}, {}},
-        {"check box by on state", {"Souhlas", {"Yes"}}, {Action(Op::turnOn, "Souhlas", FieldKind::checkBox)}, {}},
+        {"rich text", {"Poznamka", {"tučně"}, "<body><p><b>tučně</b></p></body>"},
+         {Action(Op::setText, "Poznamka", FieldKind::text, "tučně", {}, "<body><p><b>tučně</b></p></body>")}, {}},
+        {"lines in a one-line field", {"Jmeno", {"a\r\nb"}}, {Action(Op::setText, "Jmeno", FieldKind::text, "a\r\nb")},
+         {{Kind::linesJoined, "Jmeno", "a\r\nb"}}},
+        {"as long as the field allows", {"Rc", {"řžčš"}}, {Action(Op::setText, "Rc", FieldKind::text, "řžčš")}, {}},
+        {"longer than the field allows", {"Rc", {"12345"}}, {}, {{Kind::valueNotTaken, "Rc", "12345"}}},
+        {"check box by export value", {"Souhlas", {"Ano"}}, {Action(Op::turnOn, "Souhlas", FieldKind::checkBox, "Yes")}, {}},
+        {"check box by on state", {"Souhlas", {"Yes"}}, {Action(Op::turnOn, "Souhlas", FieldKind::checkBox, "Yes")}, {}},
         {"check box off", {"Souhlas", {"Off"}}, {Action(Op::turnOff, "Souhlas", FieldKind::checkBox)}, {}},
         {"check box, empty value", {"Souhlas", {""}}, {Action(Op::turnOff, "Souhlas", FieldKind::checkBox)}, {}},
         {"text in a check box", {"Souhlas", {"ano"}}, {}, {{Kind::valueNotTaken, "Souhlas", "ano"}}},
-        {"radio button", {"Pohlavi", {"Z"}}, {Action(Op::turnOn, "Pohlavi", FieldKind::radio, {}, 1)}, {}},
+        {"radio button", {"Pohlavi", {"Z"}}, {Action(Op::turnOn, "Pohlavi", FieldKind::radio, "Z")}, {}},
+        {"radio state in PDFDocEncoding", {"Prijem", {"über"}},
+         {Action(Op::turnOn, "Prijem", FieldKind::radio, "\xFC" "ber")}, {}},
+        {"radio export value beyond ASCII", {"Prijem", {"Höhe"}}, {Action(Op::turnOn, "Prijem", FieldKind::radio, "0")}, {}},
         {"radio, unknown export value", {"Pohlavi", {"X"}}, {}, {{Kind::valueNotTaken, "Pohlavi", "X"}}},
-        {"combo by export value", {"Kraj", {"JM"}},
-         {Action(Op::selectOptions, "Kraj", FieldKind::comboBox, {}, 0, {1})}, {}},
-        {"combo by shown text", {"Kraj", {"Praha"}},
-         {Action(Op::selectOptions, "Kraj", FieldKind::comboBox, {}, 0, {0})}, {}},
+        {"combo by export value", {"Kraj", {"JM"}}, {Action(Op::selectOptions, "Kraj", FieldKind::comboBox, {}, {1})}, {}},
+        {"combo by shown text", {"Kraj", {"Praha"}}, {Action(Op::selectOptions, "Kraj", FieldKind::comboBox, {}, {0})}, {}},
         {"combo, unknown option", {"Kraj", {"Brno"}}, {}, {{Kind::valueNotTaken, "Kraj", "Brno"}}},
         {"editable combo takes other text", {"Mesto", {"Ostrava"}},
          {Action(Op::setText, "Mesto", FieldKind::comboBox, "Ostrava")}, {}},
         {"list, several", {"Jazyky", {"de", "čeština", "en"}},
-         {Action(Op::selectOptions, "Jazyky", FieldKind::listBox, {}, 0, {1, 0})},
-         {{Kind::valueNotTaken, "Jazyky", "en"}}},
+         {Action(Op::selectOptions, "Jazyky", FieldKind::listBox, {}, {1, 0})}, {{Kind::valueNotTaken, "Jazyky", "en"}}},
+        {"list, nothing it has: left as it was", {"Jazyky", {"en"}}, {}, {{Kind::valueNotTaken, "Jazyky", "en"}}},
+        {"list, empty value chooses nothing", {"Jazyky", {""}},
+         {Action(Op::selectOptions, "Jazyky", FieldKind::listBox)}, {}},
         {"single-choice list, several", {"Jeden", {"b", "a"}},
-         {Action(Op::selectOptions, "Jeden", FieldKind::listBox, {}, 0, {1})}, {{Kind::severalValues, "Jeden", "b"}}},
+         {Action(Op::selectOptions, "Jeden", FieldKind::listBox, {}, {1})}, {{Kind::severalValues, "Jeden", "b"}}},
         {"push button", {"Tlacitko", {"x"}}, {}, {{Kind::valueNotTaken, "Tlacitko", "x"}}},
         {"field the form lacks", {"Neni", {"x"}}, {}, {{Kind::noSuchField, "Neni", "x"}}},
     };
@@ -89,28 +108,23 @@ TEST(FillPlan, MatchesValuesToFields) {
     }
 }
 
-TEST(FillPlan, RedrawsUnfilledFieldsWithoutAppearance) {
+TEST(FillPlan, RedrawsFieldsTheFormLeftToTheViewer) {
     FormModel form = SampleForm();
     form.fields[0].widgets[0].hasNormalAppearance = false;  // Jmeno
-    form.fields[1].widgets[0].hasNormalAppearance = false;  // Souhlas: buttons keep their states' looks
+    form.fields[3].widgets[0].hasNormalAppearance = false;  // Souhlas: buttons keep their states' looks
     EXPECT_EQ(PlanFill(form, {}).actions, std::vector<FieldAction>{Action(Op::redraw, "Jmeno", FieldKind::text)});
     EXPECT_EQ(PlanFill(form, {{"Jmeno", {"x"}}}).actions,
               std::vector<FieldAction>{Action(Op::setText, "Jmeno", FieldKind::text, "x")});
-}
+    // A refused value leaves the field to be drawn as it is.
+    EXPECT_EQ(PlanFill(form, {{"Rc", {"too long"}}}).actions,
+              std::vector<FieldAction>{Action(Op::redraw, "Jmeno", FieldKind::text)});
 
-TEST(FillPlan, ShownTextOfChoiceFields) {
-    const FormModel form = SampleForm();
-    EXPECT_EQ(ShownText(*form.Find("Jazyky"), Action(Op::selectOptions, "Jazyky", FieldKind::listBox)),
-              "češtinaněmčina");
-    EXPECT_EQ(ShownText(*form.Find("Kraj"), Action(Op::selectOptions, "Kraj", FieldKind::comboBox, {}, 0, {1})),
-              "Jihomoravský");
-    EXPECT_EQ(ShownText(*form.Find("Jmeno"), Action(Op::setText, "Jmeno", FieldKind::text, "ř")), "");
-}
-
-TEST(FormPrepare, ReplacesTheFontOfADefaultAppearance) {
-    EXPECT_EQ(ReplaceAppearanceFont("/Helv 10 Tf 0 g", "popplerfont"), "/popplerfont 10 Tf 0 g");
-    EXPECT_EQ(ReplaceAppearanceFont("0 0 1 rg /F1  0 Tf", "X"), "0 0 1 rg /X 0 Tf");
-    EXPECT_EQ(ReplaceAppearanceFont("0 g", "X"), "/X 0 Tf 0 g");
+    // Where the form asks viewers to draw every field, every text and choice field is drawn.
+    form.needAppearances = true;
+    std::vector<std::string> redrawn;
+    for (const FieldAction& action : PlanFill(form, {{"Kraj", {"JM"}}}).actions)
+        if (action.op == Op::redraw) redrawn.push_back(action.field);
+    EXPECT_EQ(redrawn, (std::vector<std::string>{"Jmeno", "Poznamka", "Rc", "Mesto", "Jazyky", "Jeden"}));
 }
 
 TEST(ViewMessages, CzechAndEnglish) {
@@ -133,6 +147,16 @@ TEST(ViewMessages, CzechAndEnglish) {
               (std::vector<std::string>{"field \"Neni\": not in the form",
                                         "field \"Kraj\": cannot take the value \"Brno\""}));
     EXPECT_EQ(CzechProblems({}), "");
+
+    const std::vector<FieldProblem> drawing = {{Kind::linesJoined, "Jmeno", "a\nb"}, {Kind::notDrawn, "Jmeno", "日ǅ"}};
+    EXPECT_EQ(CzechProblems(drawing),
+              "Některé hodnoty nebyly do PDF sestavy vyplněny!\r\n\r\n"
+              "Pole „Jmeno“ má jen jeden řádek, řádky hodnoty jsou v něm zobrazeny za sebou.\r\n"
+              "Pole „Jmeno“: znaky „日ǅ“ nelze zobrazit, místo nich je zobrazen otazník.");
+    EXPECT_EQ(EnglishProblems(drawing),
+              (std::vector<std::string>{
+                  "field \"Jmeno\": has one line; the value's lines are shown on it one after another",
+                  "field \"Jmeno\": no font has \"日ǅ\"; drawn as \"?\""}));
 }
 
 }  // namespace

@@ -65,10 +65,14 @@ TEST(ViewProgram, OpensTheFilledCopyInTheDesktopsPdfViewer) {
     fs::copy_file(viewtest::Fixture("forms/allfields.pdf"), desktop / "forms/allfields.pdf");
     viewtest::WriteFile(desktop / "in/f123.XFDF",
                         viewtest::XfdfOf({{"Jmeno", kName}, {"Pohlavi", "Z"}}, "../forms/allfields.pdf"));
+    // An old copy of the program's own, and a file of the user's as old.
     fs::create_directories(desktop / "cache/pdfform");
     viewtest::WriteFile(desktop / "cache/pdfform/old.pdf", "%PDF");
+    viewtest::WriteFile(desktop / "cache/pdfform/users.pdf", "%PDF");
+    viewtest::WriteFile(desktop / "cache/pdfform/.pdfform-copies", "old.pdf\n");
     const struct utimbuf longAgo = {time(nullptr) - 3 * 24 * 3600, time(nullptr) - 3 * 24 * 3600};
     ::utime((desktop / "cache/pdfform/old.pdf").c_str(), &longAgo);
+    ::utime((desktop / "cache/pdfform/users.pdf").c_str(), &longAgo);
 
     std::string output;
     ASSERT_EQ(desktop.Run(Quoted(desktop / "in/f123.XFDF"), &output), 0) << output;
@@ -79,6 +83,8 @@ TEST(ViewProgram, OpensTheFilledCopyInTheDesktopsPdfViewer) {
     EXPECT_EQ(fields["Jmeno"].text, kName);
     EXPECT_EQ(fields["Pohlavi"].buttonOn, (std::vector<bool>{false, true}));
     EXPECT_FALSE(fs::exists(desktop / "cache/pdfform/old.pdf"));
+    EXPECT_TRUE(fs::exists(desktop / "cache/pdfform/users.pdf"));
+    EXPECT_EQ(viewtest::ReadFile(desktop / "cache/pdfform/.pdfform-copies"), "f123.pdf\n");
     EXPECT_EQ(viewtest::ReadFile(desktop / "forms/allfields.pdf"),
               viewtest::ReadFile(viewtest::Fixture("forms/allfields.pdf")));
 }

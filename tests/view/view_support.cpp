@@ -1,6 +1,6 @@
 #include "tests/view/view_support.h"
 
-#include <poppler.h>
+#include <qpdf/JSON.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -71,62 +71,99 @@ std::string XfdfOf(const std::vector<std::pair<std::string, std::string>>& field
 
 namespace {
 
-struct Unref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct Free {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-
-std::string Take(char* text) {
-    std::unique_ptr<char, Free> owned(text);
-    return owned ? owned.get() : "";
+std::string JsonString(const JSON& value) {
+    std::string text;
+    if (!value.getString(text)) return {};
+    // qpdf marks text strings "u:" and other strings "b:" (in hex).
+    if (text.rfind("u:", 0) == 0) return text.substr(2);
+    return text;
 }
 
-void ReadField(PopplerFormField* field, FieldState& state) {
-    switch (poppler_form_field_get_field_type(field)) {
-        case POPPLER_FORM_FIELD_TEXT:
-            state.text = Take(poppler_form_field_text_get_text(field));
-            break;
-        case POPPLER_FORM_FIELD_BUTTON:
-            state.buttonOn.push_back(poppler_form_field_button_get_state(field));
-            break;
-        case POPPLER_FORM_FIELD_CHOICE:
-            state.selected.clear();
-            for (int i = 0; i < poppler_form_field_choice_get_n_items(field); ++i) {
-                if (poppler_form_field_choice_is_item_selected(field, i))
-                    state.selected.push_back(Take(poppler_form_field_choice_get_item(field, i)));
-            }
-            if (poppler_form_field_choice_is_editable(field))
-                state.text = Take(poppler_form_field_choice_get_text(field));
-            break;
-        default: break;
+std::vector<std::string> JsonStrings(const JSON& value) {
+    std::vector<std::string> out;
+    if (value.isArray()) {
+        value.forEachArrayItem([&](JSON item) { out.push_back(JsonString(item)); });
+    } else if (!value.isNull()) {
+        out.push_back(JsonString(value));
     }
+    return out;
+}
+
+JSON Item(const JSON& dictionary, const std::string& key) {
+    JSON found = JSON::makeNull();
+    dictionary.forEachDictItem([&](std::string const& k, JSON value) {
+        if (k == key) found = value;
+    });
+    return found;
+}
+
+JSON QpdfJson(const std::string& arguments) {
+    std::string output;
+    if (Run("qpdf --json " + arguments, &output) != 0) throw std::runtime_error("qpdf --json failed: " + output);
+    return JSON::parse(output);
 }
 
 }  // namespace
 
+std::vector<FormWidget> FormWidgets(const std::string& pdfPath) {
+    std::vector<FormWidget> widgets;
+    const JSON json = QpdfJson("--json-key=acroform " + Quoted(pdfPath));
+    Item(Item(json, "acroform"), "fields").forEachArrayItem([&](JSON field) {
+        FormWidget widget;
+        widget.field = JsonString(Item(field, "fullname"));
+        widget.values = JsonStrings(Item(field, "value"));
+        const JSON annotation = Item(field, "annotation");
+        widget.state = JsonString(Item(annotation, "appearancestate"));
+        widget.object = JsonString(Item(annotation, "object"));
+        std::string page;
+        Item(field, "pageposfrom1").getNumber(page);
+        widget.page = page.empty() ? 0 : std::stoi(page);
+        widgets.push_back(widget);
+    });
+    return widgets;
+}
+
+std::string ObjectEntry(const std::string& pdfPath, const std::string& object, const std::string& key) {
+    const std::string number = object.substr(0, object.find(' '));
+    const JSON json = QpdfJson("--json-key=qpdf --json-object=" + number + " " + Quoted(pdfPath));
+    std::string entry;
+    Item(json, "qpdf").forEachArrayItem([&](JSON part) {
+        const JSON value = Item(Item(Item(part, "obj:" + object), "value"), key);
+        if (!value.isNull()) entry = JsonString(value);
+    });
+    return entry;
+}
+
 std::map<std::string, FieldState> ReadFields(const std::string& pdfPath) {
     std::map<std::string, FieldState> fields;
-    std::unique_ptr<char, Free> uri(
-        g_filename_to_uri(fs::absolute(pdfPath).c_str(), nullptr, nullptr));
-    std::unique_ptr<PopplerDocument, Unref> document(
-        poppler_document_new_from_file(uri.get(), nullptr, nullptr));
-    if (!document) return fields;
-    for (int p = 0; p < poppler_document_get_n_pages(document.get()); ++p) {
-        std::unique_ptr<PopplerPage, Unref> page(poppler_document_get_page(document.get(), p));
-        GList* mapping = poppler_page_get_form_field_mapping(page.get());
-        std::vector<PopplerFormField*> widgets;
-        for (GList* item = mapping; item; item = item->next)
-            widgets.push_back(static_cast<PopplerFormFieldMapping*>(item->data)->field);
-        std::sort(widgets.begin(), widgets.end(), [](PopplerFormField* a, PopplerFormField* b) {
-            return poppler_form_field_get_id(a) < poppler_form_field_get_id(b);
-        });
-        for (PopplerFormField* widget : widgets)
-            ReadField(widget, fields[Take(poppler_form_field_get_name(widget))]);
-        poppler_page_free_form_field_mapping(mapping);
+    std::vector<FormWidget> widgets = FormWidgets(pdfPath);
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](const FormWidget& a, const FormWidget& b) { return a.page < b.page; });
+    for (const FormWidget& widget : widgets) {
+        FieldState& state = fields[widget.field];
+        const bool button = !widget.state.empty();
+        if (button) {
+            state.buttonOn.push_back(widget.state != "/Off");
+        } else {
+            state.text = widget.values.empty() ? std::string() : widget.values.front();
+            state.selected = widget.values;
+        }
     }
     return fields;
+}
+
+std::string PageText(const std::string& pdfPath) {
+    std::string text;
+    if (Run("pdftotext -layout " + Quoted(pdfPath) + " -", &text) != 0)
+        throw std::runtime_error("pdftotext failed on " + pdfPath);
+    return text;
+}
+
+std::string RenderWarnings(const std::string& pdfPath) {
+    TempDir dir;
+    std::string output;
+    Run("pdftoppm -r 20 " + Quoted(pdfPath) + " " + Quoted(dir / "page"), &output);  // images go to files
+    return output;
 }
 
 Box FieldBox(const std::string& pdfPath, const std::string& field) {

@@ -1,6 +1,6 @@
 // Helpers of the tests of pdfform-view and pdfform_fill: temporary folders,
-// files, commands, and looking into filled PDF files with poppler, qpdf and
-// pdftoppm.
+// files, commands, and looking into filled PDF files with qpdf, pdftotext
+// and pdftoppm.
 #pragma once
 
 #include "tests/support/test_files.h"
@@ -31,13 +31,34 @@ std::string Fixture(const std::string& name);
 std::string XfdfOf(const std::vector<std::pair<std::string, std::string>>& fields,
                    const std::string& href);
 
-// What a filled PDF holds, read through poppler.
+// One widget of a PDF's form as `qpdf --json` reports it.
+struct FormWidget {
+    std::string field;                // fully qualified name
+    std::vector<std::string> values;  // the field's /V: text (UTF-8), or a name with its "/"
+    std::string state;                // the widget's /AS, with its "/"; empty when none
+    int page = 0;                     // 1-based
+    std::string object;               // the widget, "N 0 R"
+};
+std::vector<FormWidget> FormWidgets(const std::string& pdfPath);
+
+// An entry of an object (from FormWidget::object) as `qpdf --json` gives it:
+// text strings as UTF-8, names with their "/"; empty when it has none.
+std::string ObjectEntry(const std::string& pdfPath, const std::string& object, const std::string& key);
+
+// What a filled PDF holds, read with `qpdf --json`.
 struct FieldState {
-    std::string text;                   // text fields, combo boxes
-    std::vector<std::string> selected;  // list boxes and combo boxes: chosen items
+    std::string text;                   // text fields, combo boxes: the value
+    std::vector<std::string> selected;  // list boxes and combo boxes: the chosen values
     std::vector<bool> buttonOn;         // buttons: each widget, in page order
 };
 std::map<std::string, FieldState> ReadFields(const std::string& pdfPath);
+
+// The text of the PDF's pages (pdftotext -layout); pages end in a form feed.
+std::string PageText(const std::string& pdfPath);
+
+// What poppler says on standard error while rendering every page
+// (pdftoppm); empty for a clean file.
+std::string RenderWarnings(const std::string& pdfPath);
 
 // The rectangle of a field's first widget on the first page, in points from
 // the top left corner.

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+
 namespace pdfform {
 namespace {
 
@@ -76,6 +81,29 @@ TEST(XfdfReader, ReadsFieldsValuesAndHref) {
         }
         EXPECT_EQ(Flatten(data), c.fields);
         EXPECT_EQ(data.formHref, c.href);
+    }
+}
+
+TEST(XfdfReader, KeepsTheMarkupOfRichTextAsWritten) {
+    const struct {
+        const char* what;
+        std::string xfdf;
+        std::string richText;
+    } cases[] = {
+        {"rich text of ours",
+         XfdfOf({{"P+rich", "a <span style=\"font-weight:bold\">ř</span\r\n> d"}}, "f.pdf"),
+         "<body xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+         "xfa:APIVersion=\"Acrobat:6.0.2\" xfa:spec=\"2.0.2\" style=\"font-size:10pt\"\r\n><p\r\n>"
+         "a <span style=\"font-weight:bold\">ř</span\r\n> d</p\r\n></body\r\n>"},
+        {"span left open: closed in the markup too",
+         kHead + "<field name=\"S\"><value-richtext><body><p>a<span>b</p></body></value-richtext></field>" + kTail,
+         "<body><p>a<span>b</span></p></body>"},
+        {"plain value", XfdfOf({{"P", "a"}}, "f.pdf"), ""},
+    };
+    for (const auto& c : cases) {
+        const XfdfData data = ParseXfdf(c.xfdf, "t.xfdf");
+        ASSERT_EQ(data.fields.size(), 1u) << c.what;
+        EXPECT_EQ(data.fields[0].richText, c.richText) << c.what;
     }
 }
 
@@ -147,6 +175,72 @@ TEST(XfdfReader, ReportsMissingAndUnreadableFiles) {
         ADD_FAILURE() << "no error";
     } catch (const ViewError& e) {
         EXPECT_EQ(e.kind(), ViewErrorKind::xfdfUnreadable);
+    }
+}
+
+// XFDF of many fields, each value ending in an open span: every one is
+// closed in the one pass over the file.
+TEST(XfdfReader, ClosesTwentyThousandOpenSpans) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (int i = 0; i < 20000; ++i) fields.push_back({"F" + std::to_string(i), "a<span style=\"s\">b"});
+    const XfdfData data = ParseXfdf(XfdfOf(fields, "f.pdf"), "t.xfdf");
+    ASSERT_EQ(data.fields.size(), 20000u);
+    EXPECT_EQ(data.fields.back().name, "F19999");
+    EXPECT_EQ(data.fields.back().values, std::vector<std::string>{"ab"});
+}
+
+// Fields nested 97 deep (100 elements with xfdf, fields and value) are
+// read; one more level is refused where it begins, and so are 30,000.
+TEST(XfdfReader, NestingIsLimited) {
+    const auto nested = [](int depth) {
+        std::string text = kHead;
+        for (int i = 0; i < depth; ++i) text += "<field name=\"n\">";
+        text += "<value>v</value>";
+        for (int i = 0; i < depth; ++i) text += "</field>";
+        return text + kTail;
+    };
+    const XfdfData ok = ParseXfdf(nested(97), "t.xfdf");
+    ASSERT_EQ(ok.fields.size(), 1u);
+    EXPECT_EQ(ok.fields[0].name.size(), 97u * 2 - 1);
+    for (const int depth : {98, 30000}) {
+        try {
+            ParseXfdf(nested(depth), "/t/deep.xfdf");
+            ADD_FAILURE() << "no error for " << depth;
+        } catch (const ViewError& e) {
+            EXPECT_EQ(e.kind(), ViewErrorKind::xfdfMalformed);
+            EXPECT_EQ(e.detail(), "elements nested more than 100 deep");
+            EXPECT_EQ(e.line(), 4);
+            EXPECT_EQ(e.column(), 98 * 16 + 1);  // the value element, or the 99th field
+        }
+    }
+}
+
+// XFDF arguments that are no plain file, or too large, are refused before
+// anything is read, with words that say so; none is waited on.
+TEST(XfdfReader, ReadsOnlyPlainFilesOfAtMost256Megabytes) {
+    viewtest::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.xfdf").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.xfdf");
+    viewtest::WriteFile(dir / "big.xfdf", "");
+    std::filesystem::resize_file(dir / "big.xfdf", (std::uint64_t{256} << 20) + 1);
+    const struct {
+        std::string path;
+        std::string detail;
+    } cases[] = {
+        {dir / "fifo.xfdf", "it is a device, a pipe or a socket, not a file"},
+        {dir / "zero.xfdf", "it is a device, a pipe or a socket, not a file"},
+        {"/dev/null", "it is a device, a pipe or a socket, not a file"},
+        {dir / "big.xfdf", "it is larger than 256 MB"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadXfdfFile(c.path);
+            ADD_FAILURE() << "no error for " << c.path;
+        } catch (const ViewError& e) {
+            EXPECT_EQ(e.kind(), ViewErrorKind::xfdfUnreadable) << c.path;
+            EXPECT_EQ(e.file(), c.path);
+            EXPECT_EQ(e.detail(), c.detail) << c.path;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -204,6 +205,29 @@ TEST_F(OsFileTest, TempFileLiesBesideTheTargetAndIsNotShared) {
     EXPECT_FALSE(RawHandle(first, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE).IsOpen());
     os::Close(a, status);
     os::Close(b, status);
+}
+
+// The next temporary file in a folder removes those that ended processes
+// left there; those of running processes (this one) and other files stay.
+// A folder in the target's place is refused before anything is made.
+TEST_F(OsFileTest, TempFilesOfEndedProcessesAreRemoved) {
+    char own[32];
+    std::snprintf(own, sizeof own, "~pf%lx-1.tmp", static_cast<unsigned long>(GetCurrentProcessId()));
+    const std::string ended = "~pf7ffffff0-1.tmp";  // no process has this id
+    for (const std::string& name : {ended, std::string(own), std::string("~pfnotes.tmp"), std::string("a.tmp")})
+        WriteFile(PathOf(name.c_str()), "x");
+    os::FileStatus status;
+    std::string temp;
+    os::FileHandle file = os::CreateTempBeside(PathOf("out.xfdf"), temp, status);
+    ASSERT_NE(file, os::kNoFile);
+    os::Close(file, status);
+    EXPECT_EQ(GetFileAttributesA(PathOf(ended.c_str()).c_str()), INVALID_FILE_ATTRIBUTES);
+    for (const char* kept : {own, "~pfnotes.tmp", "a.tmp"})
+        EXPECT_NE(GetFileAttributesA(PathOf(kept).c_str()), INVALID_FILE_ATTRIBUTES) << kept;
+
+    CreateDirectoryA(PathOf("folder.xfdf").c_str(), nullptr);
+    EXPECT_EQ(os::CreateTempBeside(PathOf("folder.xfdf"), temp, status), os::kNoFile);
+    EXPECT_EQ(status.error, os::FileError::isDirectory);
 }
 
 TEST_F(OsFileTest, ReplacePutsTheNewFileInPlace) {

@@ -5,13 +5,12 @@
 # path, and the messages of a missing file or viewer.
 #
 # Usage: view_cases.sh VIEW_EXE PDFFORM_EXE BOX_RUNNER_EXE RECORDER_EXE
-#                      LINUX_CONVERT SOURCE_DIR FILLS
+#                      LINUX_CONVERT SOURCE_DIR
 #   LINUX_CONVERT: pdfform-convert built for Linux with --pdf
-#   FILLS: ON when pdfform-view.exe is built with the PDF filling
 # Needs a booted WINEPREFIX, a DISPLAY and the cs_CZ.UTF-8 locale.
 set -uo pipefail
 
-view_exe=$1 pdfform_exe=$2 runner_exe=$3 recorder_exe=$4 linux_convert=$5 source=$6 fills=$7
+view_exe=$1 pdfform_exe=$2 runner_exe=$3 recorder_exe=$4 linux_convert=$5 source=$6
 
 work=$(mktemp -d)
 # The programs in a folder whose name has a space, as under Program Files.
@@ -116,7 +115,6 @@ expect_filled() {
     fail "$what" "no filled copy at $copy"
     return
   fi
-  [ "$fills" = ON ] || { pass "$what: copy written (built without the filling)"; return; }
   if qpdf --check "$copy" >/dev/null 2>&1; then pass "$what: qpdf --check"; else
     fail "$what" "qpdf --check fails"; fi
   local text missing=

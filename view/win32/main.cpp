@@ -5,6 +5,7 @@
 // current user, or no longer.
 
 #include "view/filled_copy.h"
+#include "view/isolated_fill.h"
 #include "view/pdfform_fill.h"
 #include "view/view_messages.h"
 #include "view/win32/registration.h"
@@ -13,10 +14,14 @@
 #include "view/win32/windows_front.h"
 #include "view/win32/xfdf_file.h"
 
+#include "platform/osfile.h"
 #include "platform/win32/windows_api.h"
 // after windows.h
 #include <shellapi.h>
 #include <shlobj.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -71,38 +76,30 @@ std::wstring LocalAppData() {
     return folder;
 }
 
-// %LOCALAPPDATA%\pdfform, made when missing.
-fs::path CopyFolder() {
+// The path in the form the portable parts of the program take: UTF-8 with "/".
+std::string Portable(const fs::path& path) { return w::Utf8(path.generic_wstring()); }
+
+// %LOCALAPPDATA%\pdfform, ready, with the old copies removed.
+fs::path ReadyCopyFolder(const fs::path& xfdfPath, const fs::path& formPath) {
     const std::wstring base = LocalAppData();
     if (base.empty())
         throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, "%LOCALAPPDATA%",
                                  "the local application data folder is not known");
     const fs::path folder = fs::path(base) / L"pdfform";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, w::Utf8OfPath(folder),
-                                 error.message());
+    if (const std::string problem = pdfform::PrepareCopyFolder(w::Utf8OfPath(folder)); !problem.empty())
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, w::Utf8OfPath(folder), problem);
+    pdfform::RemoveOldCopies(Portable(folder), pdfform::kFilledCopyLifetime,
+                             {Portable(xfdfPath), Portable(formPath)});
     return folder;
 }
 
-// The path in the form the portable parts of the program take: UTF-8 with "/".
-std::string Portable(const fs::path& path) { return w::Utf8(path.generic_wstring()); }
-
-fs::path PrepareCopyPath(const fs::path& xfdfPath, const fs::path& formPath) {
-    const fs::path folder = CopyFolder();
-    try {
-        pdfform::RemoveOldCopies(Portable(folder), pdfform::kFilledCopyLifetime, Portable(formPath));
-    } catch (const std::exception&) {
-        // Old copies that cannot be removed now are removed another time.
-    }
+fs::path CopyPathIn(const fs::path& folder, const fs::path& xfdfPath, const fs::path& formPath) {
     fs::path copy = w::PathOfUtf8(
         pdfform::FilledCopyPath(Portable(folder), Portable(xfdfPath), Portable(formPath)));
     copy.make_preferred();
     std::error_code error;
     if (fs::equivalent(copy, formPath, error))
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, w::Utf8OfPath(copy),
-                                 "the filled copy would replace the form");
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputIsForm, w::Utf8OfPath(copy));
     return copy;
 }
 
@@ -122,9 +119,11 @@ int ShowXfdf(const std::wstring& argument) {
         const fs::path formPath = w::FormFileOf(xfdfPath, xfdf.formHref);
         if (formPath.empty())
             throw pdfform::ViewError(pdfform::ViewErrorKind::noFormNamed, w::Utf8OfPath(xfdfPath));
-        const fs::path copyPath = PrepareCopyPath(xfdfPath, formPath);
+        const fs::path folder = ReadyCopyFolder(xfdfPath, formPath);
+        const fs::path copyPath = CopyPathIn(folder, xfdfPath, formPath);
         const auto problems =
-            pdfform::FillForm(w::Utf8OfPath(formPath), xfdf.fields, w::Utf8OfPath(copyPath));
+            pdfform::FillFormIsolated(w::Utf8OfPath(formPath), xfdf.fields, w::Utf8OfPath(copyPath));
+        pdfform::RecordCopy(Portable(folder), Portable(copyPath));
         w::OpenPdf(copyPath);
         ReportProblems(problems);
         return kExitOk;
@@ -166,11 +165,23 @@ int Unregister() {
     return kExitFailed;
 }
 
+// The fill worker (see isolated_fill.h): the request and the reply travel
+// as bytes, never as text with line ends changed.
+int RunWorker() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    return pdfform::RunFillWorker();
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Paths come in as UTF-16 and are kept as UTF-8: the file layer takes
+    // them so, whatever the ANSI code page.
+    os::UseUtf8FileNames();
     const std::vector<std::wstring> arguments = Arguments();
     const std::wstring first = arguments.size() > 1 ? arguments[1] : L"";
+    if (arguments.size() == 2 && w::Utf8(first) == pdfform::kFillWorkerOption) return RunWorker();
     if (first == L"--help" || first == L"-h" || first == L"/?") {
         w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_USAGE, kEnglishUsage);
         return kExitOk;

@@ -1,0 +1,142 @@
+// Fuzz target: the filling of a form, on mutated forms and XFDF files. The
+// XFDF file is read here, in the fuzzer's process; the form is filled by
+// the fill worker (see isolated_fill.h), as pdfform-view and pdfform-convert
+// --pdf fill it: the program named in PDFFORM_FILL_WORKER, pdfform-convert
+// built with the sanitizers. A crash of the worker inside a PDF library is
+// what the worker is there to contain; a crash in the program's own code,
+// told by the sanitizer's report on the worker's standard error, is a
+// finding.
+//
+// Input: two bytes, the length n of the XFDF file (little-endian, cut to
+// what there is); then the XFDF file's n bytes; then the form's bytes.
+
+#include "fuzz/require.h"
+#include "view/isolated_fill.h"
+#include "view/view_error.h"
+#include "view/xfdf_reader.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A folder of this process for the form and the copy, removed when the
+// process ends.
+class WorkFolder {
+public:
+    WorkFolder() {
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = (base / "pdfform-fuzz-fill-XXXXXX").string();
+        Require(::mkdtemp(pattern.data()) != nullptr, "a work folder can be made");
+        m_path = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::string& WorkPath() {
+    static const WorkFolder folder;
+    return folder.path();
+}
+
+bool IsRuntimeFrame(std::string_view frame) {
+    for (const char* runtime : {"libasan", "libubsan", "libclang_rt", "compiler-rt", "sanitizer_common",
+                                "libc.so", "libc++", "libstdc++", "libgcc", "libpthread", "/include/c++/"}) {
+        if (frame.find(runtime) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// Whether the sanitizer's report in a worker's standard error lays the
+// failure at this program's own code: a runtime error in one of its
+// source files, or a stack whose first frame outside the runtime and the
+// C and C++ libraries is in one of them.
+bool FailureIsOurs(const std::string& errors) {
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+        const bool runtimeError = line.find(": runtime error: ") != std::string::npos;
+        const auto hash = line.find_first_not_of(' ');
+        const bool frame = hash != std::string::npos && line[hash] == '#' && line.find(" in ") != std::string::npos;
+        if (runtimeError) return line.find(PDFFORM_SOURCE_DIR) != std::string::npos;
+        if (frame && !IsRuntimeFrame(line)) return line.find(PDFFORM_SOURCE_DIR) != std::string::npos;
+    }
+    return false;
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Require(out.good(), "the form can be written to the work folder");
+}
+
+}  // namespace
+
+namespace {
+
+const std::string& Worker() {
+    static const std::string worker = [] {
+        const char* path = std::getenv("PDFFORM_FILL_WORKER");
+        Require(path != nullptr && *path != '\0', "PDFFORM_FILL_WORKER names the fill worker");
+        return std::string(path);
+    }();
+    return worker;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The workers' own leaks are the PDF libraries'; the workers do not look
+    // for them (this process has read its options already).
+    const char* options = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::size_t xfdfLength = std::min<std::size_t>(data[0] | (data[1] << 8), input.size());
+    pdfform::XfdfData xfdf;
+    try {
+        xfdf = pdfform::ParseXfdf(input.substr(0, xfdfLength), "fuzz.xfdf");
+    } catch (const pdfform::ViewError&) {
+        return 0;
+    }
+    const std::string form = WorkPath() + "/form.pdf";
+    const std::string copy = WorkPath() + "/copy.pdf";
+    WriteBytes(form, input.substr(xfdfLength));
+    std::string errors;
+    pdfform::FillIsolation how;
+    how.limits.time = std::chrono::seconds(5);
+    how.limits.captureErrors = true;
+    how.worker = Worker();
+    how.errors = &errors;
+    try {
+        pdfform::FillFormIsolated(form, xfdf.fields, copy, how);
+    } catch (const pdfform::ViewError& error) {
+        if (error.kind() == pdfform::ViewErrorKind::fillFailed && FailureIsOurs(errors)) {
+            std::fputs(errors.c_str(), stderr);
+            Require(false, "a failure of the fill worker lies in the PDF libraries, not in our code");
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
+    return 0;
+}

@@ -1,0 +1,175 @@
+// pdfform-convert on hostile data files, targets and forms: what it says,
+// its exit status, what it writes on standard output, and every file it
+// writes or removes.
+
+#include "tests/hostile/hostile_support.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace hostile {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = "[UTF-8]\r\n\"f form\"\r\n\"Jmeno\" \"Jan\"\r\n";
+const std::string kDeviceMessage = "it is a device, a pipe or a socket, not a file";
+
+struct Case {
+    const char* name;
+    std::function<void(const Stage&)> setup;
+    std::string command;  // "pdfform-convert" is the program; "<work>" the work folder
+    int status;
+    std::string err;
+    std::vector<std::string> changes;  // see Changes
+    std::string outStart = "";         // what standard output begins with
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+void DataAndForm(const Stage& stage) {
+    stage.Write("work/data.txt", kData);
+    fs::copy_file(FORM_PDF, stage / "work/form.PDF");
+}
+
+std::vector<Case> Cases() {
+    const std::string prefix = "pdfform-convert: ";
+    const std::string longPath(300, 'd');
+    return {
+        {"EmptyDataFile", [](const Stage& s) { s.Write("work/data.txt", ""); }, "pdfform-convert data.txt", 1,
+         prefix + "data.txt: the data file is empty\n", {}},
+        {"DataFilePathTooLong", [](const Stage&) {}, "pdfform-convert " + longPath, 1,
+         prefix + "File error on \"" + longPath + "\": the path is too long.\n", {}},
+        {"DataFileIsAPipe", [](const Stage& s) { s.Fifo("work/data.txt"); }, "pdfform-convert data.txt", 1,
+         prefix + "Cannot open the file \"<work>/data.txt\": it is a folder or a device, not a file.\n", {}},
+        {"DeviceAsTarget", DataAndForm, "pdfform-convert -o /dev/null data.txt", 1,
+         prefix + "Cannot save the file \"/dev/null\": it is a folder or a device, not a file.\n", {}},
+        {"PipeAsTarget",
+         [](const Stage& s) {
+             DataAndForm(s);
+             s.Fifo("work/f.XFDF");
+         },
+         "pdfform-convert data.txt", 1,
+         prefix + "Cannot save the file \"<work>/f.XFDF\": it is a folder or a device, not a file.\n", {}},
+        {"StandardOutputClosed", DataAndForm, "pdfform-convert -o - data.txt >&-", 1,
+         prefix + "File error on \"standard output\": the file is not open.\n", {}},
+        {"HelpOnAFullDevice", [](const Stage&) {}, "pdfform-convert --help >/dev/full", 1,
+         prefix + "cannot write to standard output: No space left on device\n", {}},
+        {"VersionOnAFullDevice", [](const Stage&) {}, "pdfform-convert --version >/dev/full", 1,
+         prefix + "cannot write to standard output: No space left on device\n", {}},
+        {"PdfOverTheFormItself", DataAndForm, "pdfform-convert --pdf form.PDF data.txt", 1,
+         prefix + "form.PDF: the filled copy would replace the PDF form itself\n", {"+work/f.XFDF"}},
+        {"PdfOverALinkToTheForm",
+         [](const Stage& s) {
+             DataAndForm(s);
+             fs::create_hard_link(s / "work/form.PDF", s / "work/hard.pdf");
+             s.Link("work/soft.pdf", "form.PDF");
+         },
+         "pdfform-convert --pdf hard.pdf data.txt; pdfform-convert --pdf soft.pdf data.txt", 1,
+         prefix + "hard.pdf: the filled copy would replace the PDF form itself\n" + prefix +
+             "soft.pdf: the filled copy would replace the PDF form itself\n",
+         {"+work/f.XFDF"}},
+        {"PdfOnStandardOutput", DataAndForm, "pdfform-convert --pdf - data.txt", 0, "", {"+work/f.XFDF"}, "%PDF-"},
+        {"BothOnStandardOutput", DataAndForm, "pdfform-convert -o - --pdf - data.txt", 2,
+         prefix + "-o - and --pdf - cannot both write to standard output\nTry 'pdfform-convert --help'.\n", {}},
+        {"FormIsAPipe",
+         [](const Stage& s) {
+             s.Write("work/data.txt", "\"f fifo\"\r\n");
+             s.Fifo("work/fifo.PDF");
+         },
+         "pdfform-convert --pdf out.pdf data.txt", 1,
+         prefix + "fifo.PDF: cannot read the PDF form: " + kDeviceMessage + "\n", {"+work/f.XFDF"}},
+        {"FormIsALinkToADevice",
+         [](const Stage& s) {
+             s.Write("work/data.txt", "\"f zero\"\r\n");
+             s.Link("work/zero.PDF", "/dev/zero");
+         },
+         "pdfform-convert --pdf out.pdf data.txt", 1,
+         prefix + "zero.PDF: cannot read the PDF form: " + kDeviceMessage + "\n", {"+work/f.XFDF"}},
+    };
+}
+
+std::string Placed(std::string text, const Stage& stage) {
+    const std::string work = fs::canonical(stage / "work").string();
+    for (auto at = text.find("<work>"); at != std::string::npos; at = text.find("<work>", at + work.size()))
+        text.replace(at, 6, work);
+    return text;
+}
+
+std::string AllPrograms(std::string command) {
+    for (std::string next = WithProgram(command, "pdfform-convert", PDFFORM_CONVERT_EXE); next != command;
+         next = WithProgram(command, "pdfform-convert", PDFFORM_CONVERT_EXE))
+        command = next;
+    return command;
+}
+
+class ConvertHostile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ConvertHostile, Run) {
+    const Case& c = GetParam();
+    const Stage stage;
+    c.setup(stage);
+    const Snapshot before = stage.Take();
+
+    const Result result = stage.Run(AllPrograms(c.command));
+
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, Placed(c.err, stage));
+    EXPECT_EQ(result.out.substr(0, c.outStart.size()), c.outStart);
+    if (c.outStart.empty()) {
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(Changes(before, stage.Take()), c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertHostile, ::testing::ValuesIn(Cases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Nothing is ever left in /dev by a refused save there.
+TEST(ConvertHostileDevices, NothingIsWrittenBesideADevice) {
+    const Stage stage;
+    DataAndForm(stage);
+    stage.Run(AllPrograms("pdfform-convert -o /dev/null data.txt"));
+    for (const auto& entry : fs::directory_iterator("/dev"))
+        EXPECT_EQ(entry.path().filename().string().find(".null."), std::string::npos) << entry.path();
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+}
+
+// Forms with one damaged byte: whatever the PDF library makes of them,
+// pdfform-convert itself never crashes. It either writes the filled copy or
+// says that the form could not be filled, and then writes nothing.
+TEST(ConvertHostileForms, DamagedFormsNeverCrashTheProgram) {
+    const std::string form = testsupport::ReadFile(FORM_PDF);
+    const std::pair<std::string, std::string> damages[] = {
+        {"/Subtype /Widget", "/Subt1pe /Widget"}, {"/Font << /Helv", "/Font <0 /Helv"}, {"/Kids [", "/Kids ("},
+        {"/FT /Btn", "/FT /Tx "}, {"endobj", "endobk"}};
+    for (const auto& [from, to] : damages) {
+        SCOPED_TRACE(to);
+        const Stage stage;
+        std::string damaged = form;
+        const auto at = damaged.find(from);
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(at, from.size(), to);
+        stage.Write("work/form.PDF", damaged);
+        stage.Write("work/data.txt", kData + "\"Souhlas\" \"Ano\"\r\n\"Pohlavi\" \"Z\"\r\n\"Mesto\" \"Brno\"\r\n");
+        const Result result = stage.Run(AllPrograms("pdfform-convert --pdf out.pdf data.txt"));
+        ASSERT_TRUE(result.status == 0 || result.status == 1) << result.err;
+        if (result.status == 1) {
+            EXPECT_TRUE(result.err.find("form.PDF: the form could not be filled") != std::string::npos ||
+                        result.err.find("form.PDF: not a PDF form that can be filled") != std::string::npos)
+                << result.err;
+            EXPECT_FALSE(fs::exists(stage / "work/out.pdf"));
+        } else {
+            EXPECT_TRUE(fs::exists(stage / "work/out.pdf"));
+        }
+        for (const auto& entry : fs::directory_iterator(stage / "work"))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+    }
+}
+
+}  // namespace
+}  // namespace hostile

@@ -1,0 +1,152 @@
+// pdfform on hostile data files and desktop settings, without a display:
+// what it says (on standard error), what it starts, and every file it
+// writes or removes. Its exit status is always 0.
+
+#include "res/texts.h"
+#include "tests/hostile/hostile_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace hostile {
+namespace {
+
+// A text of the string table as pdfform prints it without a display.
+std::string Printed(const std::string& text) {
+    std::string printed = "pdfform: ";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            printed += '\n';
+            ++i;
+        } else {
+            printed += text[i];
+        }
+    }
+    return printed + "\n";
+}
+
+const std::string kData = "\"out form\"\r\n\"Jmeno\" \"Jan\"\r\n";
+const std::string kAttack = "$(touch PWNED1) `touch PWNED2`; touch PWNED3";
+
+// A data file of about 12 KB of XFDF.
+std::string LargeData() {
+    std::string data = kData;
+    for (int i = 0; i < 200; ++i) data += "\"F" + std::to_string(i) + "\" \"Zadost o vydani\"\r\n";
+    return data;
+}
+
+void Acrobat(const Stage& stage, const std::string& exec) {
+    stage.AddApplication("acroread.desktop", "Adobe Acrobat Reader", exec, {"application/pdf"});
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const Stage&)> setup;
+    std::string command;                // the shell command line; "pdfform" is the program
+    std::string err;                    // "<work>" stands for the work folder
+    std::vector<std::string> recorded;  // the recorder's arguments; empty: nothing started
+    std::vector<std::string> changes;   // see Changes
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+std::vector<Case> Cases() {
+    const auto dataAndForm = [](const std::string& data) {
+        return [data](const Stage& stage) {
+            stage.Write("work/data.txt", data);
+            stage.Write("work/form.PDF", "%PDF-1.4\n");
+        };
+    };
+    const auto withAcrobat = [dataAndForm](const std::string& data, const std::string& exec) {
+        return [dataAndForm, data, exec](const Stage& stage) {
+            dataAndForm(data)(stage);
+            Acrobat(stage, exec);
+        };
+    };
+    const std::string attackData = kAttack + "\r\nform\r\n\"Jmeno\" \"Jan\"\r\n";
+    return {
+        {"EmptyDataFile", [](const Stage& s) { s.Write("work/data.txt", ""); }, "pdfform data.txt",
+         Printed(PDFFORM_TEXT_149 "data.txt"), {}, {}},
+        {"DataFilePathTooLong", [](const Stage&) {}, "pdfform " + std::string(300, 'd'),
+         Printed(PDFFORM_TEXT_150 + std::string(300, 'd')), {}, {}},
+        {"ShellCommandInTheExecLineGetsTheFileQuoted", withAcrobat(attackData, "sh -c \"RECORDER acro %f\""),
+         "pdfform data.txt", "", {"acro", "<work>/" + kAttack + ".XFDF"}, {"+work/" + kAttack + ".XFDF"}},
+        {"ExecLineOverTheLimit", withAcrobat(kData, "RECORDER " + std::string(260, 'x') + " %f"),
+         "pdfform data.txt", Printed(PDFFORM_TEXT_152), {}, {"+work/out.XFDF"}},
+        {"UnknownFieldCode", withAcrobat(kData, "RECORDER %x %f"), "pdfform data.txt", Printed(PDFFORM_TEXT_151),
+         {}, {"+work/out.XFDF"}},
+        {"DoublePercentIsALiteralPercent", withAcrobat(kData, "RECORDER %%1 100%% %f"), "pdfform data.txt", "",
+         {"%1", "100%", "<work>/out.XFDF"}, {"+work/out.XFDF"}},
+        {"UriFieldCodeGetsAFileUri", withAcrobat(kData, "RECORDER %U"), "pdfform data.txt", "",
+         {"file://<work>/out.XFDF"}, {"+work/out.XFDF"}},
+        {"SubstitutionAroundTheFileStartsNothing", withAcrobat(kData, "sh -c \"RECORDER $(cat %f)\""),
+         "pdfform data.txt", Printed(PDFFORM_TEXT_153 "sh -c \"<stage>/bin/recorder $(cat <work>/out.XFDF)\""),
+         {}, {"+work/out.XFDF"}},
+        {"ProgramThatCannotStart",
+         [withAcrobat](const Stage& s) {
+             withAcrobat(kData, "broken %f")(s);
+             s.Write("bin/broken", "#!/no/such/interpreter\n");
+             std::filesystem::permissions(s / "bin/broken", std::filesystem::perms::owner_all);
+         },
+         "pdfform data.txt", Printed(PDFFORM_TEXT_153 "broken <work>/out.XFDF"), {}, {"+work/out.XFDF"}},
+        // The save resolves "sym/.." by name; the viewer gets the same file.
+        {"DotDotAfterALink",
+         [withAcrobat](const Stage& s) {
+             withAcrobat("sym/../lex\r\nform\r\n", "RECORDER %f")(s);
+             s.Folder("work/deep/a/b");
+             s.Link("work/sym", "deep/a/b");
+         },
+         "pdfform data.txt", "", {"<work>/lex.XFDF"}, {"+work/lex.XFDF"}},
+        {"FailedSaveKeepsTheOldFileAndOpensNothing",
+         [withAcrobat](const Stage& s) {
+             withAcrobat(LargeData(), "RECORDER %f")(s);
+             s.Write("work/out.XFDF", "old");
+         },
+         "trap '' XFSZ; ulimit -f 4; exec pdfform data.txt",
+         "pdfform: Cannot save the file \"<work>/out.XFDF\": the disk is full.\n", {}, {}},
+        {"PipeInTheXfdfFilesPlace",
+         [withAcrobat](const Stage& s) {
+             withAcrobat(kData, "RECORDER %f")(s);
+             s.Fifo("work/out.XFDF");
+         },
+         "pdfform data.txt",
+         "pdfform: Cannot save the file \"<work>/out.XFDF\": it is a folder or a device, not a file.\n", {}, {}},
+    };
+}
+
+std::string Placed(std::string text, const Stage& stage) {
+    const std::string work = std::filesystem::canonical(stage / "work").string();
+    const std::string root = std::filesystem::canonical(stage.root()).string();
+    for (const auto& [mark, path] : {std::pair{std::string("<work>"), work}, std::pair{std::string("<stage>"), root}}) {
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size()))
+            text.replace(at, mark.size(), path);
+    }
+    return text;
+}
+
+class PdfformHostile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PdfformHostile, Run) {
+    const Case& c = GetParam();
+    const Stage stage;
+    c.setup(stage);
+    const Snapshot before = stage.Take();
+
+    const Result result = stage.Run(WithProgram(c.command, "pdfform", PDFFORM_EXE));
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, Placed(c.err, stage));
+    std::vector<std::string> expected;
+    for (const std::string& arg : c.recorded) expected.push_back(Placed(arg, stage));
+    EXPECT_EQ(stage.Recorded(!expected.empty()), expected);
+    EXPECT_EQ(Changes(before, stage.Take()), c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PdfformHostile, ::testing::ValuesIn(Cases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace hostile

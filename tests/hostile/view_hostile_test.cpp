@@ -1,0 +1,230 @@
+// pdfform-view on hostile XFDF files, forms and cache folders, without a
+// display: what it says, its exit status, what it starts, and every file it
+// writes or removes.
+
+#include "tests/hostile/hostile_support.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace hostile {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDeviceMessage = "it is a device, a pipe or a socket, not a file";
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf>\n<fields>\n";
+
+std::string Xfdf(const std::string& fields, const std::string& href) {
+    return kHead + fields + "</fields>\n<f href=\"" + href + "\"/>\n</xfdf>\n";
+}
+
+std::string Field(const std::string& name, const std::string& value) {
+    return "<field name=\"" + name + "\"><value>" + value + "</value></field>\n";
+}
+
+void MakeOld(const std::string& path) {
+    const struct utimbuf longAgo = {std::time(nullptr) - 3 * 24 * 3600, std::time(nullptr) - 3 * 24 * 3600};
+    ::utime(path.c_str(), &longAgo);
+}
+
+// The stage's desktop: the recorder is the PDF viewer; the form is there.
+void Desktop(const Stage& stage) {
+    stage.AddApplication("recorder.desktop", "Recorder", "RECORDER %f", {"application/pdf"});
+    fs::copy_file(FORM_PDF, stage / "work/form.pdf");
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const Stage&)> setup;
+    std::string command;  // "pdfform-view" is the program; "<work>", "<home>" the folders
+    int status;
+    std::string err;
+    std::vector<std::string> recorded;  // the viewer's arguments; empty: not started
+    std::vector<std::string> changes;   // see Changes
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+std::vector<Case> Cases() {
+    const std::string prefix = "pdfform-view: ";
+    std::string deep;
+    for (int i = 0; i < 30000; ++i) deep += "<field name=\"n\">";
+    std::string lacking;
+    for (int i = 0; i < 40; ++i) lacking += Field("Neni" + std::to_string(i), "x");
+    std::string lackingErr = prefix + "some values were not filled in:\n";
+    for (int i = 0; i < 30; ++i) lackingErr += "  field \"Neni" + std::to_string(i) + "\": not in the form\n";
+    lackingErr += "  and 10 more values not filled in\n";
+    const std::vector<std::string> aCopy = {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies",
+                                            "+home/cache/pdfform/a.pdf"};
+    return {
+        {"XfdfIsAPipe",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Fifo("work/a.xfdf");
+         },
+         "pdfform-view a.xfdf", 1, prefix + "<work>/a.xfdf: cannot read the XFDF file: " + kDeviceMessage + "\n",
+         {}, {}},
+        {"XfdfIsALinkToADevice",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Link("work/a.xfdf", "/dev/zero");
+         },
+         "pdfform-view a.xfdf", 1, prefix + "<work>/a.xfdf: cannot read the XFDF file: " + kDeviceMessage + "\n",
+         {}, {}},
+        {"FormIsAPipe",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Fifo("work/fifo.pdf");
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "fifo.pdf"));
+         },
+         "pdfform-view a.xfdf", 1, prefix + "<work>/fifo.pdf: cannot read the PDF form: " + kDeviceMessage + "\n",
+         {}, {"+home/cache/pdfform"}},
+        {"FormOfAnotherComputer",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "file://otherhost/work/form.pdf"));
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "file://otherhost/work/form.pdf: the XFDF file names its PDF form by an address that cannot be "
+                  "opened here: it names another computer\n",
+         {}, {}},
+        {"FormAddressWithAZeroByte",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "file://" + s / "work/form.pdf%00junk"));
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "file://<work>/form.pdf%00junk: the XFDF file names its PDF form by an address that cannot be "
+                  "opened here: its path holds a zero byte\n",
+         {}, {}},
+        // A cache folder that leads to the user's documents is not used, and
+        // nothing there is removed, whatever a list in it says.
+        {"CacheFolderIsALink",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+             s.Write("home/documents/report.pdf", "%PDF");
+             s.Write("home/documents/.pdfform-copies", "report.pdf\n");
+             MakeOld(s / "home/documents/report.pdf");
+             s.Link("home/cache/pdfform", "../documents");
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<home>/cache/pdfform: cannot write the filled PDF: it is a link, not a folder of its own\n", {},
+         {}},
+        // The XFDF file given lies in the cache folder, as old as the copy the
+        // program wrote there before: only that copy goes, and the user's file
+        // stays.
+        {"XfdfInTheCacheFolder",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("home/cache/pdfform/x.xfdf", Xfdf(Field("Jmeno", "Jan"), s / "work/form.pdf"));
+             s.Write("home/cache/pdfform/old.pdf", "%PDF");
+             s.Write("home/cache/pdfform/users.pdf", "%PDF");
+             s.Write("home/cache/pdfform/.pdfform-copies", "old.pdf\n");
+             for (const char* name : {"x.xfdf", "old.pdf", "users.pdf"}) MakeOld(s / ("home/cache/pdfform/" + std::string(name)));
+         },
+         "pdfform-view ../home/cache/pdfform/x.xfdf", 0, "", {"<home>/cache/pdfform/x.pdf"},
+         {"~home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/old.pdf", "+home/cache/pdfform/x.pdf"}},
+        {"FieldsNestedThirtyThousandDeep",
+         [deep](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(deep, "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<work>/a.xfdf: not well-formed XML at line 4, column 1569: elements nested more than 100 deep\n",
+         {}, {}},
+        {"FortyFieldsTheFormLacks",
+         [lacking](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(lacking, "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a.pdf"}, aCopy},
+        {"HelpOnAFullDevice", [](const Stage&) {}, "pdfform-view --help >/dev/full", 1,
+         prefix + "cannot write to standard output: No space left on device\n", {}, {}},
+        {"RegisteredEntryButNotOnPath",
+         [](const Stage& s) { fs::copy_file(PDFFORM_VIEW_DESKTOP, s / "home/data/applications/pdfform-view.desktop"); },
+         "pdfform-view --register", 1,
+         prefix + "the desktop entry pdfform-view.desktop is installed, but pdfform-view is not on PATH\n", {}, {}},
+        {"RegisterWithoutTheEntry", [](const Stage&) {}, "pdfform-view --register", 1,
+         prefix + "the desktop entry pdfform-view.desktop is not installed\n", {}, {}},
+    };
+}
+
+std::string Placed(std::string text, const Stage& stage) {
+    for (const auto& [mark, folder] : {std::pair{std::string("<work>"), std::string("work")},
+                                       std::pair{std::string("<home>"), std::string("home")}}) {
+        const std::string path = fs::canonical(stage / folder).string();
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size()))
+            text.replace(at, mark.size(), path);
+    }
+    return text;
+}
+
+class ViewHostile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ViewHostile, Run) {
+    const Case& c = GetParam();
+    const Stage stage;
+    c.setup(stage);
+    const Snapshot before = stage.Take();
+
+    const Result result = stage.Run(WithProgram(c.command, "pdfform-view", PDFFORM_VIEW_EXE));
+
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, Placed(c.err, stage));
+    std::vector<std::string> expected;
+    for (const std::string& arg : c.recorded) expected.push_back(Placed(arg, stage));
+    EXPECT_EQ(stage.Recorded(!expected.empty()), expected);
+    EXPECT_EQ(Changes(before, stage.Take()), c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewHostile, ::testing::ValuesIn(Cases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Forms with one damaged byte: pdfform-view itself never crashes. It opens
+// the filled copy, or says that the form could not be filled and opens
+// nothing.
+TEST(ViewHostileForms, DamagedFormsNeverCrashTheProgram) {
+    const std::string form = testsupport::ReadFile(FORM_PDF);
+    const std::pair<std::string, std::string> damages[] = {{"/Subtype /Widget", "/Subt1pe /Widget"},
+                                                           {"/Font << /Helv", "/Font <0 /Helv"},
+                                                           {"/Kids [", "/Kids ("},
+                                                           {"/FT /Btn", "/FT /Tx "}};
+    for (const auto& [from, to] : damages) {
+        SCOPED_TRACE(to);
+        const Stage stage;
+        stage.AddApplication("recorder.desktop", "Recorder", "RECORDER %f", {"application/pdf"});
+        std::string damaged = form;
+        damaged.replace(damaged.find(from), from.size(), to);
+        stage.Write("work/form.pdf", damaged);
+        stage.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan") + Field("Souhlas", "Ano") + Field("Pohlavi", "Z"),
+                                        "form.pdf"));
+        const Result result = stage.Run(WithProgram("pdfform-view a.xfdf", "pdfform-view", PDFFORM_VIEW_EXE));
+        ASSERT_TRUE(result.status == 0 || result.status == 1) << result.err;
+        const std::string copy = stage / "home/cache/pdfform/a.pdf";
+        if (result.status == 1) {
+            EXPECT_TRUE(result.err.find("form.pdf: the form could not be filled") != std::string::npos ||
+                        result.err.find("form.pdf: not a PDF form that can be filled") != std::string::npos)
+                << result.err;
+            EXPECT_FALSE(fs::exists(copy));
+            EXPECT_TRUE(stage.Recorded(false).empty());
+        } else {
+            EXPECT_EQ(stage.Recorded(), std::vector<std::string>{fs::canonical(copy).string()});
+        }
+        for (const auto& entry : fs::directory_iterator(stage / "home/cache/pdfform")) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == ".pdfform-copies" || name[0] != '.') << "left behind: " << entry.path();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hostile

@@ -1,0 +1,172 @@
+// Field appearances: reading the default appearance, laying out text (one
+// line, several lines, combs, list boxes) and the content written for it.
+
+#include "view/appearance_layout.h"
+#include "view/appearance_stream.h"
+
+#include <gtest/gtest.h>
+
+namespace pdfform {
+namespace {
+
+// Every character 500 wide, a space 250; ascent 800, descent -200.
+class FixedFont : public TextMeasure {
+public:
+    double Advance(char32_t c) const override { return c == U' ' ? 250 : 500; }
+    int Ascent() const override { return 800; }
+    int Descent() const override { return -200; }
+};
+
+const FixedFont kFont;
+
+TEST(DefaultAppearance, FontSizeAndColour) {
+    const struct {
+        const char* da;
+        const char* font;
+        double size;
+        const char* color;
+    } cases[] = {
+        {"/Helv 10 Tf 0 g", "Helv", 10, "0 g"},
+        {"0 0 1 rg /F1 0 Tf", "F1", 0, "0 0 1 rg"},
+        {"/TiRo 9.5 Tf 1 0 0 0 k", "TiRo", 9.5, "1 0 0 0 k"},
+        {"/Helv -3 Tf", "Helv", 0, "0 g"},
+        {"0.5 g", "", 0, "0.5 g"},
+        {"", "", 0, "0 g"},
+        {"Tf g /x rg", "", 0, "0 g"},
+    };
+    for (const auto& c : cases) {
+        const DefaultAppearance da = ParseDefaultAppearance(c.da);
+        EXPECT_EQ(da.font, c.font) << c.da;
+        EXPECT_EQ(da.size, c.size) << c.da;
+        EXPECT_EQ(da.color, c.color) << c.da;
+    }
+}
+
+TEST(TextLayout, WrapsAtSpacesAndLineBreaks) {
+    const struct {
+        std::u32string text;
+        double width;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {U"aaaa bbbb", 2500, {U"aaaa", U"bbbb"}},
+        {U"aaaa bbbb", 4500, {U"aaaa bbbb"}},
+        {U"aa   bb", 1000, {U"aa", U"bb"}},
+        {U"aaaaaa", 2000, {U"aaaa", U"aa"}},
+        {U"a\n\nb", 5000, {U"a", U"", U"b"}},
+        {U"a\r\nb\rc", 5000, {U"a", U"b", U"c"}},
+        {U"", 5000, {U""}},
+        {U"ab", 100, {U"a", U"b"}},  // at least one character a line
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapText(kFont, c.text, c.width), c.lines) << c.width;
+}
+
+TEST(TextLayout, OneLineIsCentredInTheHeightAndAligned) {
+    const FieldBox box{100, 20, 1};
+    // Text starts 2 points inside the border; the baseline leaves equal room
+    // above the ascent and below the descent.
+    const double xs[] = {3, 45, 87};
+    for (int q = 0; q < 3; ++q) {
+        const TextLayout layout = LayOutText(box, {TextMode::singleLine, U"ab", 10, q, 0}, kFont);
+        ASSERT_EQ(layout.runs.size(), 1u);
+        EXPECT_DOUBLE_EQ(layout.runs[0].x, xs[q]) << q;
+        EXPECT_DOUBLE_EQ(layout.runs[0].y, 7);
+        EXPECT_EQ(layout.clip, (Rect{1, 1, 98, 18}));
+    }
+    // Line breaks are shown as spaces.
+    EXPECT_EQ(LayOutText(box, {TextMode::singleLine, U"a\r\nb\nc", 10, 0, 0}, kFont).runs[0].text, U"a b c");
+    // Text wider than the box starts at the left whatever the alignment.
+    EXPECT_DOUBLE_EQ(LayOutText(box, {TextMode::singleLine, std::u32string(30, U'a'), 10, 2, 0}, kFont).runs[0].x, 3);
+}
+
+TEST(TextLayout, SizeZeroFillsTheHeightAndShrinksToTheWidth) {
+    const FieldBox box{100, 20, 1};
+    // 16 points inside the border and 1 point of room above and below, at
+    // 1.15 times the size a line.
+    EXPECT_NEAR(LayOutText(box, {TextMode::singleLine, U"ab", 0, 0, 0}, kFont).fontSize, 16 / 1.15, 1e-9);
+    // 20 characters of 500 fit the 94 points between the margins at 9.4.
+    EXPECT_NEAR(LayOutText(box, {TextMode::singleLine, std::u32string(20, U'a'), 0, 0, 0}, kFont).fontSize, 9.4,
+                1e-9);
+    // Several lines: the largest size up to 12 at which all lines fit.
+    const TextLayout lines = LayOutText({100, 30, 1}, {TextMode::multiLine, U"a\nb\nc", 0, 0, 0}, kFont);
+    EXPECT_EQ(lines.runs.size(), 3u);
+    EXPECT_EQ(lines.fontSize, 7.5);  // 3 lines of 1.15 x 7.5 in 26 points; 8 would need 27.6
+    EXPECT_EQ(LayOutText({100, 100, 1}, {TextMode::multiLine, U"a", 0, 0, 0}, kFont).fontSize, 12);
+}
+
+TEST(TextLayout, SeveralLinesFromTheTop) {
+    const TextLayout layout = LayOutText({36, 50, 1}, {TextMode::multiLine, U"aaaa bbbb", 10, 0, 0}, kFont);
+    ASSERT_EQ(layout.runs.size(), 2u);
+    EXPECT_EQ(layout.runs[0], (PlacedText{3, 40, U"aaaa"}));  // 50 - border 1 - 1 - ascent 8
+    EXPECT_EQ(layout.runs[1], (PlacedText{3, 28.5, U"bbbb"}));
+}
+
+TEST(TextLayout, CombPutsEachCharacterInTheMiddleOfItsCell) {
+    const FieldBox box{100, 20, 1};
+    const TextLayout left = LayOutText(box, {TextMode::comb, U"12", 10, 0, 5}, kFont);
+    ASSERT_EQ(left.runs.size(), 2u);
+    EXPECT_EQ(left.runs[0], (PlacedText{7.5, 7, U"1"}));
+    EXPECT_EQ(left.runs[1], (PlacedText{27.5, 7, U"2"}));
+    const TextLayout right = LayOutText(box, {TextMode::comb, U"12", 10, 2, 5}, kFont);
+    EXPECT_EQ(right.runs[0].x, 67.5);
+    EXPECT_EQ(right.runs[1].x, 87.5);
+}
+
+TEST(TextLayout, ListShowsTheChosenItemHighlighted) {
+    ListRequest request;
+    request.items = {U"a", U"b", U"c", U"d"};
+    request.chosen = {false, false, false, true};
+    request.fontSize = 10;
+    // Two rows of 11.5 fit in 28 points: the list scrolls to the chosen item.
+    const TextLayout layout = LayOutList({100, 30, 1}, request, kFont);
+    ASSERT_EQ(layout.runs.size(), 1u);
+    EXPECT_EQ(layout.runs[0].text, U"d");
+    EXPECT_EQ(layout.highlights, (std::vector<Rect>{{1, 17.5, 98, 11.5}}));
+
+    request.chosen = {false, true, false, false};
+    const TextLayout top = LayOutList({100, 30, 1}, request, kFont);
+    EXPECT_EQ(top.runs.front().text, U"a");
+    EXPECT_EQ(top.highlights, (std::vector<Rect>{{1, 6, 98, 11.5}}));
+}
+
+TEST(AppearanceStream, TextSectionBytes) {
+    TextLayout layout;
+    layout.fontSize = 10;
+    layout.clip = {1, 1, 98, 18};
+    layout.highlights = {{1, 2, 98, 11.5}};
+    layout.runs = {{3, 7, U"ab"}, {3, 0.125, U""}, {3.333, -4, U"c"}};
+    const std::string section = TextSection(layout, "Helv", "0 0 1 rg", [](const std::u32string& text) {
+        return "(" + std::string(text.begin(), text.end()) + ")";
+    });
+    EXPECT_EQ(section,
+              "/Tx BMC\nq\n1 1 98 18 re W n\n0.6 0.75 0.85 rg\n1 2 98 11.5 re f\nBT\n/Helv 10 Tf\n0 0 1 rg\n"
+              "1 0 0 1 3 7 Tm\n(ab) Tj\n1 0 0 1 3.33 -4 Tm\n(c) Tj\nET\nQ\nEMC\n");
+}
+
+TEST(AppearanceStream, ReplacesOnlyTheTextSection) {
+    const std::string content =
+        "0.9 g 0 0 10 10 re f\n/Tx BMC\nq BT (EMC \\) BMC) Tj ET /Span <</A 1>> BDC EMC Q\nEMC\n1 0 0 RG S\n";
+    std::string out;
+    ASSERT_TRUE(ReplaceTextSection(content, "NEW\n", out));
+    EXPECT_EQ(out, "0.9 g 0 0 10 10 re f\nNEW\n\n1 0 0 RG S\n");
+    EXPECT_FALSE(ReplaceTextSection("0 g 0 0 5 5 re f", "NEW", out));
+    EXPECT_FALSE(ReplaceTextSection("/Tx BMC q", "NEW", out));  // never closed
+    EXPECT_TRUE(DrawsText("q BT /F1 9 Tf (x) Tj ET Q"));
+    EXPECT_FALSE(DrawsText("q (BT) Tj Q"));
+}
+
+TEST(AppearanceStream, BackgroundAndBorder) {
+    EXPECT_EQ(BoxDrawing({{1}, {0, 0, 1}, 1, 'S'}, 20, 10),
+              "1 g\n0 0 20 10 re f\n0 0 1 RG\n1 w\n0.5 0.5 19 9 re S\n");
+    EXPECT_EQ(BoxDrawing({{}, {0}, 2, 'U'}, 20, 10), "0 G\n2 w\n0 1 m 20 1 l S\n");
+    EXPECT_EQ(BoxDrawing({{0, 0, 0, 0}, {}, 1, 'S'}, 20, 10), "0 0 0 0 k\n0 0 20 10 re f\n");
+    EXPECT_EQ(BoxDrawing({{0.5, 0.5}, {}, 1, 'S'}, 20, 10), "");  // two components are no colour
+}
+
+TEST(AppearanceStream, Numbers) {
+    const std::pair<double, const char*> cases[] = {{12, "12"}, {-0.5, "-0.5"}, {3.14159, "3.14"}, {-0.001, "0"},
+                                                    {1e300 * 1e300, "0"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(Number(value), text);
+}
+
+}  // namespace
+}  // namespace pdfform

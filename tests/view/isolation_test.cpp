@@ -1,0 +1,201 @@
+// The fill in a worker process: what it sends and gets back, the limits of
+// a child process, and what becomes of a worker that crashes, hangs or is
+// killed halfway (the test program is its own worker; see
+// view_test_main.cpp).
+
+#include "tests/view/view_support.h"
+#include "view/child_process.h"
+#include "view/isolated_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+namespace pdfform {
+namespace {
+
+namespace fs = std::filesystem;
+using End = ChildOutcome::End;
+
+std::string AllFields() { return viewtest::Fixture("forms/allfields.pdf"); }
+
+TEST(ChildProcess, EndsAreToldApart) {
+    ChildLimits quick;
+    quick.time = std::chrono::milliseconds(1000);
+    const struct {
+        const char* script;
+        std::string input;
+        End end;
+        int code;
+        std::string output;
+    } cases[] = {
+        {"cat", "in and out\n", End::exited, 0, "in and out\n"},
+        {"exit 4", std::string(1 << 20, 'x'), End::exited, 4, ""},  // takes none of a large input
+        {"kill -SEGV $$", "", End::signalled, SIGSEGV, ""},
+        {"exec sleep 30", "", End::timedOut, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const ChildOutcome outcome = RunChild({"/bin/sh", "-c", c.script}, c.input, quick);
+        EXPECT_EQ(outcome.end, c.end) << c.script;
+        EXPECT_EQ(outcome.code, c.code) << c.script;
+        EXPECT_EQ(outcome.output, c.output) << c.script;
+    }
+    EXPECT_EQ(RunChild({"/no/such/program"}, "", quick).end, End::exited);
+    EXPECT_EQ(DescribeEnd(RunChild({"/no/such/program"}, "", quick), quick), "it could not be started");
+}
+
+TEST(ChildProcess, MemoryIsLimited) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "built with AddressSanitizer, which reserves more address space than any limit: "
+                    "no limit is set";
+#endif
+    ChildLimits small;
+    small.time = std::chrono::milliseconds(20000);
+    small.memoryBytes = std::uint64_t{256} << 20;
+    small.captureErrors = true;
+    // The shell's variable doubles until it cannot.
+    const ChildOutcome outcome = RunChild({"/bin/sh", "-c", "x=x; while :; do x=$x$x; done"}, "", small);
+    EXPECT_FALSE(outcome.end == End::exited && outcome.code == 0);
+    EXPECT_NE(outcome.end, End::timedOut) << "the memory limit should end it first";
+}
+
+TEST(FillRequest, TravelsWhateverItsBytes) {
+    const std::vector<XfdfField> values = {{"a:1", {std::string("x\0y", 3), "12:", ""}}, {"", {}}};
+    const std::string request = EncodeRequest("/f/form 1:.pdf", values, "/o/out.pdf");
+    std::string form, out;
+    std::vector<XfdfField> back;
+    ASSERT_TRUE(DecodeRequest(request, form, back, out));
+    EXPECT_EQ(form, "/f/form 1:.pdf");
+    EXPECT_EQ(out, "/o/out.pdf");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].name, "a:1");
+    EXPECT_EQ(back[0].values, values[0].values);
+    for (std::size_t cut = 0; cut < request.size(); ++cut)
+        EXPECT_FALSE(DecodeRequest(request.substr(0, cut), form, back, out)) << cut;
+    EXPECT_FALSE(DecodeRequest(request + "0:", form, back, out));
+}
+
+TEST(FillReply, ProblemsAndErrorsComeBack) {
+    const std::vector<FieldProblem> problems = {{FieldProblem::Kind::valueNotTaken, "K", "v:1"}};
+    EXPECT_EQ(DecodeReply(EncodeProblems(problems), "/f.pdf"), problems);
+    try {
+        DecodeReply(EncodeError(ViewError(ViewErrorKind::xfdfMalformed, "/a", "bad", 3, 4)), "/f.pdf");
+        ADD_FAILURE() << "no error";
+    } catch (const ViewError& e) {
+        EXPECT_EQ(e.kind(), ViewErrorKind::xfdfMalformed);
+        EXPECT_EQ(e.file(), "/a");
+        EXPECT_EQ(e.detail(), "bad");
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_EQ(e.column(), 4);
+    }
+    for (const std::string& garbage : {std::string(), std::string("5:error1:99"), std::string("x"),
+                                       EncodeProblems(problems).substr(1)}) {
+        try {
+            DecodeReply(garbage, "/f.pdf");
+            ADD_FAILURE() << "no error for " << garbage;
+        } catch (const ViewError& e) {
+            EXPECT_EQ(e.kind(), ViewErrorKind::fillFailed);
+            EXPECT_EQ(e.file(), "/f.pdf");
+        }
+    }
+}
+
+ViewError FailureOf(const std::string& form, const std::string& out, const FillIsolation& how = {}) {
+    try {
+        FillFormIsolated(form, {{"Jmeno", {"Jan"}}}, out, how);
+    } catch (const ViewError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return ViewError(ViewErrorKind::viewerFailed, "");
+}
+
+TEST(IsolatedFill, FillsAsTheLibraryDoes) {
+    viewtest::TempDir dir;
+    const auto problems = FillFormIsolated(AllFields(), {{"Jmeno", {"Jan"}}, {"Neni", {"x"}}}, dir / "out.pdf");
+    EXPECT_EQ(problems, (std::vector<FieldProblem>{{FieldProblem::Kind::noSuchField, "Neni", "x"}}));
+    EXPECT_EQ(viewtest::ReadFields(dir / "out.pdf")["Jmeno"].text, "Jan");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"});
+    // A failure inside comes back as it was.
+    viewtest::WriteFile(dir / "text.pdf", "just some text\n");
+    const ViewError error = FailureOf(dir / "text.pdf", dir / "out2.pdf");
+    EXPECT_EQ(error.kind(), ViewErrorKind::formNotPdf);
+    EXPECT_EQ(error.file(), dir / "text.pdf");
+}
+
+// Forms that are no plain file, or too large, are refused before any
+// worker starts; so is a copy that would be written over the form.
+TEST(IsolatedFill, RefusesFormsAndOutputsBeforeStarting) {
+    viewtest::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.pdf").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.pdf");
+    {
+        std::ofstream big(dir / "big.pdf");
+    }
+    fs::resize_file(dir / "big.pdf", (std::uint64_t{256} << 20) + 1);
+    fs::copy_file(AllFields(), dir / "form.pdf");
+    fs::create_hard_link(dir / "form.pdf", dir / "same.pdf");
+    const std::string form = viewtest::ReadFile(dir / "form.pdf");
+    const struct {
+        std::string form, out;
+        ViewErrorKind kind;
+        std::string file, detail;
+    } cases[] = {
+        {dir / "fifo.pdf", dir / "o.pdf", ViewErrorKind::formUnreadable, dir / "fifo.pdf",
+         "it is a device, a pipe or a socket, not a file"},
+        {dir / "zero.pdf", dir / "o.pdf", ViewErrorKind::formUnreadable, dir / "zero.pdf",
+         "it is a device, a pipe or a socket, not a file"},
+        {dir / "big.pdf", dir / "o.pdf", ViewErrorKind::formUnreadable, dir / "big.pdf",
+         "it is larger than 256 MB"},
+        {dir.path(), dir / "o.pdf", ViewErrorKind::formUnreadable, dir.path(), "Is a directory"},
+        {dir / "none.pdf", dir / "o.pdf", ViewErrorKind::formMissing, dir / "none.pdf",
+         "No such file or directory"},
+        {dir / "form.pdf", dir / "form.pdf", ViewErrorKind::outputIsForm, dir / "form.pdf", ""},
+        {dir / "form.pdf", dir / "same.pdf", ViewErrorKind::outputIsForm, dir / "same.pdf", ""},
+        {dir / "form.pdf", dir / "./form.pdf", ViewErrorKind::outputIsForm, dir / "./form.pdf", ""},
+    };
+    for (const auto& c : cases) {
+        const ViewError error = FailureOf(c.form, c.out);
+        EXPECT_EQ(error.kind(), c.kind) << c.form << " -> " << c.out;
+        EXPECT_EQ(error.file(), c.file);
+        EXPECT_EQ(error.detail(), c.detail);
+    }
+    EXPECT_EQ(viewtest::ReadFile(dir / "form.pdf"), form);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"big.pdf", "fifo.pdf", "form.pdf", "same.pdf", "zero.pdf"}));
+}
+
+// A worker that crashes, hangs or is killed while it writes becomes the
+// message "the form could not be filled"; an old copy stays as it was and
+// nothing the worker began is left.
+TEST(IsolatedFill, AWorkerThatBreaksDownIsContained) {
+    FillIsolation how;
+    how.limits.time = std::chrono::milliseconds(1500);
+    const struct {
+        const char* fault;
+        std::string detail;
+    } cases[] = {
+        {"crash", "it crashed (signal 11, Segmentation fault)"},
+        {"hang", "it ran longer than 1 s"},
+        {"halfway", "it crashed (signal 9, Killed)"},
+    };
+    for (const auto& c : cases) {
+        viewtest::TempDir dir;
+        viewtest::WriteFile(dir / "out.pdf", "old copy");
+        ::setenv("PDFFORM_TEST_WORKER_FAULT", c.fault, 1);
+        const ViewError error = FailureOf(AllFields(), dir / "out.pdf", how);
+        ::unsetenv("PDFFORM_TEST_WORKER_FAULT");
+        EXPECT_EQ(error.kind(), ViewErrorKind::fillFailed) << c.fault;
+        EXPECT_EQ(error.file(), AllFields());
+        EXPECT_EQ(error.detail(), c.detail);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"}) << c.fault;
+        EXPECT_EQ(viewtest::ReadFile(dir / "out.pdf"), "old copy");
+    }
+}
+
+}  // namespace
+}  // namespace pdfform

@@ -1,0 +1,47 @@
+// The main of the view tests. Started with the fill worker's option, the
+// test program is the fill worker, as pdfform-view is; the environment
+// variable PDFFORM_TEST_WORKER_FAULT makes it fail the way a PDF library
+// may: "crash" (SIGSEGV), "hang", or "halfway" (killed while it writes the
+// filled copy beside its place).
+
+#include "framework/cfile.h"
+#include "view/isolated_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+int RunFaultyWorker(const std::string& fault) {
+    if (fault == "crash") std::raise(SIGSEGV);
+    if (fault == "hang") std::this_thread::sleep_for(std::chrono::hours(1));
+    if (fault == "halfway") {
+        const std::string request((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        std::string form, out;
+        std::vector<pdfform::XfdfField> values;
+        CFile file;
+        if (pdfform::DecodeRequest(request, form, values, out) && file.CreateBeside(CString(out))) {
+            file.Write("%PDF-1.7\n", 9);
+            file.Flush();
+            std::raise(SIGKILL);
+        }
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], pdfform::kFillWorkerOption) == 0) {
+        const char* fault = std::getenv("PDFFORM_TEST_WORKER_FAULT");
+        return fault ? RunFaultyWorker(fault) : pdfform::RunFillWorker();
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
