@@ -25,13 +25,7 @@ cmake -S . -B "$build" \
   -DPDFFORM_WERROR=ON \
   -DPDFFORM_BUILD_TESTS=OFF \
   -DPDFFORM_BUILD_VIEW=ON >/dev/null
-targets=(pdfform pdfform-convert)
-# pdfform-view.exe, where the PDF filling builds for Windows.
-if cmake --build "$build" --target help | grep -qx '\.\.\. pdfform-view'; then
-  targets+=(pdfform-view)
-else
-  rm -f "$build/bin/pdfform-view.exe"  # none of an earlier build
-fi
+targets=(pdfform pdfform-convert pdfform-view)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 programs=()
 for target in "${targets[@]}"; do programs+=("$build/bin/$target.exe"); done
