@@ -3,6 +3,7 @@
 // takes the permissions it inherits from there. Paths are UTF-8.
 #include "view/filled_copy.h"
 
+#include "view/fs_path.h"
 #include "platform/win32/windows_api.h"
 
 #include <filesystem>
@@ -10,14 +11,6 @@
 #include <system_error>
 
 namespace pdfform {
-
-namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-}  // namespace
 
 std::string PrepareCopyFolder(const std::string& folder) {
     const std::filesystem::path path = PathOf(folder);

@@ -222,7 +222,7 @@ TEST_F(OsFileTest, TempFilesOfEndedProcessesAreRemoved) {
     ASSERT_NE(file, os::kNoFile);
     os::Close(file, status);
     EXPECT_EQ(GetFileAttributesA(PathOf(ended.c_str()).c_str()), INVALID_FILE_ATTRIBUTES);
-    for (const char* kept : {own, "~pfnotes.tmp", "a.tmp"})
+    for (const char* kept : {static_cast<const char*>(own), "~pfnotes.tmp", "a.tmp"})
         EXPECT_NE(GetFileAttributesA(PathOf(kept).c_str()), INVALID_FILE_ATTRIBUTES) << kept;
 
     CreateDirectoryA(PathOf("folder.xfdf").c_str(), nullptr);
