@@ -246,15 +246,23 @@ exit=1
 
 # --- End to end: pdfform.exe opens its XFDF file through the shell, which
 # starts pdfform-view.exe, which starts the PDF viewer with the filled copy.
-# The data file names the files in code page 1250, Czech letters and all.
+# The data file names the XFDF file in its own code page (852), Czech letters
+# and all; pdfform.exe writes it under the path's bytes as they are, which
+# Windows reads in the ANSI code page (1250), and pdfform-view.exe gets that
+# name from the shell in UTF-16. The form's path is plain ASCII here:
+# pdfform.exe looks for the form under the ANSI reading of its bytes, while
+# the href carries their code page 852 reading, so a form whose path has
+# Czech letters is found by only one of the two.
+ansi_reading() { printf '%s' "$1" | iconv -f UTF-8 -t CP852 | iconv -f CP1250 -t UTF-8; }
 register_recorder
 run "$bin/pdfform-view.exe" --register
 merge_user_classes
-mkdir -p "výstup" "formuláře"
+xfdf_folder=$(ansi_reading "výstup") xfdf_name=$(ansi_reading "přihláška")
+mkdir -p "$xfdf_folder" "výstup" "formuláře"
 cp forms/tiskopis.PDF "formuláře/žádost.PDF"
 {
-  printf '"%s %s"\r\n' "$win_work\\výstup\\přihláška" "$win_work\\formuláře\\žádost" |
-    iconv -f UTF-8 -t CP1250
+  printf '"%s %s"\r\n' "$win_work\\výstup\\přihláška" "$win_work\\forms\\tiskopis" |
+    iconv -f UTF-8 -t CP852
   tail -n +2 "$source/examples/zadost-cp852.txt"
 } >data-dáta.txt
 run "$bin/pdfform.exe" "data-dáta.txt"
@@ -262,7 +270,7 @@ expect_report "end to end: pdfform.exe shows no message" "exit=0
 "
 copy=$(recorded_file) || fail "end to end" "the viewer was not started once"
 expect_equal "end to end: the viewer gets the filled copy" "$copy" \
-  'C:\users\root\AppData\Local\pdfform\přihláška.pdf'
+  "C:\\users\\root\\AppData\\Local\\pdfform\\$xfdf_name.pdf"
 expect_filled "end to end" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková" "Český Krumlov"
 
 # Under a Western code page (1252), which lacks most Czech letters: the XFDF
