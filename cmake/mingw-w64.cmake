@@ -16,7 +16,13 @@ set(CMAKE_C_COMPILER ${PDFFORM_MINGW_CC})
 set(CMAKE_CXX_COMPILER ${PDFFORM_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${PDFFORM_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${PDFFORM_MINGW_PREFIX})
+# PDFFORM_WINLIBS: the prefix of the libraries built for Windows by
+# scripts/build-windows-libs.sh, searched as well.
+set(CMAKE_FIND_ROOT_PATH /usr/${PDFFORM_MINGW_PREFIX} ${PDFFORM_WINLIBS})
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PDFFORM_WINLIBS)
+# pkg-config finds the libraries built for Windows only, never the host's.
+set(ENV{PKG_CONFIG_LIBDIR} "${PDFFORM_WINLIBS}/lib/pkgconfig:/usr/${PDFFORM_MINGW_PREFIX}/lib/pkgconfig")
+unset(ENV{PKG_CONFIG_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

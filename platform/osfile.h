@@ -72,6 +72,12 @@ bool Replace(const std::string& source, const std::string& target, FileStatus& s
 // the ANSI code page (Windows).
 bool FileNamesAreUtf8();
 
+// Makes the file operations of this process take paths as UTF-8 from now
+// on, where the system names files in ANSI bytes otherwise (Windows): for a
+// program that gets its paths in UTF-16 and keeps them as UTF-8. Nothing
+// changes where names are UTF-8 already.
+void UseUtf8FileNames();
+
 // Where file names tell case apart (Linux): when nothing exists at path,
 // but exactly one entry of its folder other than a folder has the same
 // name with the extension (what follows the name's last ".") in another

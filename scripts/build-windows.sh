@@ -2,10 +2,11 @@
 # Builds the Windows programs on this Linux machine with mingw-w64:
 #   build-windows/bin/pdfform.exe          the desktop program (GUI)
 #   build-windows/bin/pdfform-convert.exe  the command-line converter
-# Both are 64-bit and statically linked: copy them anywhere, nothing else
-# needs to be installed on Windows.
-# Usage: scripts/build-windows.sh [BUILD_FOLDER]   (build-windows by default;
-# absolute, or relative to the top of the tree)
+#   build-windows/bin/pdfform-view.exe     the XFDF handler (GUI)
+# All are 64-bit and statically linked: copy them anywhere, nothing else
+# needs to be installed on Windows. The libraries of pdfform-view.exe are
+# built from Debian's sources first (scripts/build-windows-libs.sh), once.
+# Usage: scripts/build-windows.sh [BUILD_FOLDER]   (build-windows by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
@@ -15,13 +16,18 @@ case "$build" in
 esac
 
 bash scripts/install-deps.sh windows
+winlibs=$(bash scripts/build-windows-libs.sh)
 cmake -S . -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$build/bin" \
+  -DPDFFORM_WINLIBS="$winlibs" \
   -DPDFFORM_WERROR=ON \
   -DPDFFORM_BUILD_TESTS=OFF \
-  -DPDFFORM_BUILD_VIEW=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target pdfform pdfform-convert
-x86_64-w64-mingw32-strip "$build/bin/pdfform.exe" "$build/bin/pdfform-convert.exe"
-echo "Built $build/bin/pdfform.exe and $build/bin/pdfform-convert.exe"
+  -DPDFFORM_BUILD_VIEW=ON >/dev/null
+targets=(pdfform pdfform-convert pdfform-view)
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+programs=()
+for target in "${targets[@]}"; do programs+=("$build/bin/$target.exe"); done
+x86_64-w64-mingw32-strip "${programs[@]}"
+for program in "${programs[@]}"; do echo "Built $program"; done

@@ -130,7 +130,7 @@ private:
         if (indices.size() > 1 && !field.multiSelect) {
             Problem(FieldProblem::Kind::severalValues, field,
                     field.options[static_cast<std::size_t>(indices.front())].exportValue);
-            indices.resize(1);
+            indices.erase(indices.begin() + 1, indices.end());  // only the first one
         }
         Act(FieldAction::Op::selectOptions, field).indices = std::move(indices);
     }

@@ -2,6 +2,7 @@
 
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
+#include "view/fs_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,7 +31,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& ending) {
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
+    return fs::equivalent(PathOf(a), PathOf(b), error) && !error;
 }
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
@@ -45,7 +46,7 @@ std::string ListPath(const std::string& folder) { return folder + "/" + kListNam
 
 std::vector<std::string> ReadList(const std::string& folder) {
     std::vector<std::string> names;
-    std::ifstream in(ListPath(folder), std::ios::binary);
+    std::ifstream in(PathOf(ListPath(folder)), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         if (IsCopyName(line)) names.push_back(line);
     }
@@ -89,11 +90,11 @@ std::string FilledCopyPath(const std::string& folder, const std::string& xfdfPat
 }
 
 void RecordCopy(const std::string& folder, const std::string& path) {
-    const std::string name = fs::path(path).filename().string();
+    const std::string name = path.substr(path.rfind('/') + 1);
     if (!IsCopyName(name)) return;
     const std::vector<std::string> names = ReadList(folder);
     if (std::find(names.begin(), names.end(), name) != names.end()) return;
-    std::ofstream(ListPath(folder), std::ios::binary | std::ios::app) << name << "\n";
+    std::ofstream(PathOf(ListPath(folder)), std::ios::binary | std::ios::app) << name << "\n";
 }
 
 void RemoveOldCopies(const std::string& folder, std::chrono::seconds maxAge,
@@ -106,10 +107,10 @@ void RemoveOldCopies(const std::string& folder, std::chrono::seconds maxAge,
         if (!seen.insert(name).second) continue;
         const std::string path = folder + "/" + name;
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(path, error))) continue;
+        if (!fs::exists(fs::symlink_status(PathOf(path), error))) continue;
         const bool spared = std::any_of(keep.begin(), keep.end(),
                                         [&](const std::string& file) { return SameFile(path, file); });
-        if (!spared && IsOldCopy(path, maxAge) && fs::remove(path, error)) continue;
+        if (!spared && IsOldCopy(PathOf(path), maxAge) && fs::remove(PathOf(path), error)) continue;
         kept.push_back(name);
     }
     if (kept != listed) WriteList(folder, kept);

@@ -1,6 +1,7 @@
 #include "view/isolated_fill.h"
 
 #include "view/file_bytes.h"
+#include "view/fs_path.h"
 #include "platform/osfile.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ void CheckForm(const std::string& formPath) {
 
 void CheckOutput(const std::string& formPath, const std::string& outPath) {
     std::error_code error;
-    if (std::filesystem::equivalent(formPath, outPath, error) && !error)
+    if (std::filesystem::equivalent(PathOf(formPath), PathOf(outPath), error) && !error)
         throw ViewError(ViewErrorKind::outputIsForm, outPath);
 }
 

@@ -210,6 +210,8 @@ bool FileNamesAreUtf8() {
     return true;
 }
 
+void UseUtf8FileNames() {}
+
 namespace {
 
 char LowerAscii(char ch) {

@@ -1,6 +1,7 @@
 // The framework's file operations on Windows: the byte (ANSI) forms of the
 // Win32 file calls, so that paths reach the system exactly as the data file
-// gives them.
+// gives them; or, once UseUtf8FileNames was called, the wide forms with the
+// paths read as UTF-8.
 #include "platform/osfile.h"
 
 #include "platform/win32/windows_api.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace os {
 namespace {
@@ -18,8 +20,43 @@ bool IsPassable(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
 
+// Paths are UTF-8 rather than ANSI bytes (UseUtf8FileNames).
+bool g_utf8Names = false;
+
+// The UTF-16 form of a UTF-8 path; bytes that are no UTF-8 give an empty
+// name, which no file has.
+std::wstring Wide(const std::string& path) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                           static_cast<int>(path.size()), nullptr, 0);
+    if (size <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                          wide.data(), size);
+    return wide;
+}
+
+DWORD AttributesOf(const std::string& path) {
+    return g_utf8Names ? ::GetFileAttributesW(Wide(path).c_str()) : ::GetFileAttributesA(path.c_str());
+}
+
+HANDLE CreateFileOf(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+    if (g_utf8Names)
+        return ::CreateFileW(Wide(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    return ::CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+BOOL DeleteFileOf(const std::string& path) {
+    return g_utf8Names ? ::DeleteFileW(Wide(path).c_str()) : ::DeleteFileA(path.c_str());
+}
+
+BOOL MoveFileOf(const std::string& source, const std::string& target, DWORD flags) {
+    if (g_utf8Names) return ::MoveFileExW(Wide(source).c_str(), Wide(target).c_str(), flags);
+    return ::MoveFileExA(source.c_str(), target.c_str(), flags);
+}
+
 bool IsDirectory(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -96,8 +133,7 @@ FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD dispos
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
         return kNoFile;
     }
-    HANDLE handle = ::CreateFileA(path.c_str(), access, share, nullptr, disposition,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileOf(path, access, share, disposition);
     if (handle == INVALID_HANDLE_VALUE) {
         FailOpen(path, status);
         return kNoFile;
@@ -148,14 +184,34 @@ bool ProcessIsGone(DWORD pid) {
 // Removes the temporary files of ours in folder whose process has ended. A
 // file still open is not removed (the system refuses it).
 void RemoveStaleTemps(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((folder + "~pf*.tmp").c_str(), &found);
+    if (!g_utf8Names) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = ::FindFirstFileA((folder + "~pf*.tmp").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return;
+        do {
+            const DWORD maker = MakerOf(found.cFileName);
+            if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
+                ::DeleteFileA((folder + found.cFileName).c_str());
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+        return;
+    }
+    const std::wstring wideFolder = Wide(folder);
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW((wideFolder + L"~pf*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        const DWORD maker = MakerOf(found.cFileName);
+        // Our names are ASCII; any other name is no temporary file of ours.
+        char name[MAX_PATH] = {};
+        bool ascii = true;
+        for (std::size_t i = 0; found.cFileName[i] != L'\0' && i + 1 < MAX_PATH; ++i) {
+            ascii = ascii && found.cFileName[i] < 0x80;
+            name[i] = static_cast<char>(found.cFileName[i]);
+        }
+        const DWORD maker = ascii ? MakerOf(name) : 0;
         if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
-            ::DeleteFileA((folder + found.cFileName).c_str());
-    } while (::FindNextFileA(search, &found));
+            ::DeleteFileW((wideFolder + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
 
@@ -264,7 +320,7 @@ bool Remove(const std::string& path, FileStatus& status) {
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
         return false;
     }
-    if (!::DeleteFileA(path.c_str())) {
+    if (!DeleteFileOf(path)) {
         FailWithLastError(status);
         return false;
     }
@@ -278,8 +334,7 @@ bool Replace(const std::string& source, const std::string& target, FileStatus& s
         return false;
     }
     // Both are in one folder, so the move is a rename on one volume.
-    if (!::MoveFileExA(source.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileOf(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         FailWithLastError(status);
         return false;
     }
@@ -288,7 +343,11 @@ bool Replace(const std::string& source, const std::string& target, FileStatus& s
 }
 
 bool FileNamesAreUtf8() {
-    return false;
+    return g_utf8Names;
+}
+
+void UseUtf8FileNames() {
+    g_utf8Names = true;
 }
 
 // Windows finds a file whatever the case of its name.
@@ -298,6 +357,17 @@ bool FindWithExtensionInOtherCase(const std::string& /*path*/, std::string& /*fo
 
 bool FullPath(const std::string& path, std::string& full) {
     if (!IsPassable(path) || path.size() >= MAX_PATH) return false;
+    if (g_utf8Names) {
+        wchar_t wideFull[MAX_PATH];
+        const DWORD wideLength = ::GetFullPathNameW(Wide(path).c_str(), MAX_PATH, wideFull, nullptr);
+        if (wideLength == 0 || wideLength >= MAX_PATH) return false;
+        char buffer[4 * MAX_PATH];
+        const int length = ::WideCharToMultiByte(CP_UTF8, 0, wideFull, static_cast<int>(wideLength), buffer,
+                                                 sizeof buffer, nullptr, nullptr);
+        if (length <= 0) return false;
+        full.assign(buffer, static_cast<std::size_t>(length));
+        return true;
+    }
     char buffer[MAX_PATH];
     char* filePart = nullptr;
     DWORD length = ::GetFullPathNameA(path.c_str(), MAX_PATH, buffer, &filePart);

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The Windows programs: cross-built with mingw-w64 (warnings as errors) and
 # tested under Wine on a virtual display: the Windows back end's own tests,
-# the compiled resources, the conversions against the Linux converter, and
-# pdfform.exe end to end.
+# the compiled resources, the conversions against the Linux converter,
+# pdfform.exe end to end, and pdfform-view.exe (filling, registration, and
+# pdfform.exe handing it the XFDF file).
 #
 # Everything lives in build-wine/: the cross-build, a Linux converter when
 # the main build has none, and a Wine prefix made afresh for each run.
@@ -12,15 +13,25 @@ root=$PWD
 out=$root/build-wine
 
 bash scripts/install-deps.sh core windows windows-tests
+# The libraries of pdfform-view.exe, built from Debian's sources once.
+winlibs=$(bash scripts/build-windows-libs.sh)
 
-# The Linux converter whose bytes the Windows programs must match: the main
-# build's, or one of our own.
-if [ -f build/CMakeCache.txt ]; then
+# The Czech locale: Wine takes its code page (1250) from it, and Czech file
+# names need a UTF-8 locale on the Linux side.
+if ! locale -a 2>/dev/null | grep -qix 'cs_CZ.utf-\?8'; then
+  localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
+fi
+
+# The Linux converter whose bytes the Windows programs must match, with the
+# filling (--pdf) that pdfform-view.exe must match: the main build's, or one
+# of our own.
+if [ -f build/CMakeCache.txt ] && grep -q '^PDFFORM_BUILD_VIEW:BOOL=ON' build/CMakeCache.txt; then
   linux_build=build
 else
+  bash scripts/install-deps.sh view
   linux_build=$out/linux
   cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DPDFFORM_BUILD_TESTS=OFF \
-    -DPDFFORM_BUILD_GUI=OFF -DPDFFORM_BUILD_VIEW=OFF >/dev/null
+    -DPDFFORM_BUILD_GUI=OFF -DPDFFORM_BUILD_VIEW=ON >/dev/null
 fi
 cmake --build "$linux_build" -j"$(nproc)" --target pdfform-convert
 linux_convert=$(find "$linux_build" -type f -name pdfform-convert -perm -u+x | head -n 1)
@@ -30,7 +41,8 @@ cmake -S . -B "$out/cross" \
   -DCMAKE_BUILD_TYPE=Release \
   -DPDFFORM_WERROR=ON \
   -DPDFFORM_BUILD_TESTS=ON \
-  -DPDFFORM_BUILD_VIEW=OFF \
+  -DPDFFORM_BUILD_VIEW=ON \
+  -DPDFFORM_WINLIBS="$winlibs" \
   -DPDFFORM_LINUX_CONVERT="$linux_convert" >/dev/null
 cmake --build "$out/cross" -j"$(nproc)"
 

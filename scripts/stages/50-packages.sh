@@ -73,7 +73,7 @@ check "removing the package leaves no XFDF handler" \
 
 echo "-- $(basename "$zip")"
 listing=$(unzip -Z1 "$zip" | sort)
-for name in pdfform.exe pdfform-convert.exe README.txt LICENSE.txt; do
+for name in pdfform.exe pdfform-convert.exe pdfform-view.exe README.txt LICENSE.txt; do
   check "the zip holds $name" grep -qx "pdfform-$version/$name" <<<"$listing"
 done
 unpacked=$(mktemp -d)

@@ -1,0 +1,288 @@
+#!/bin/bash
+# pdfform-view.exe under Wine: the registration for .xfdf files, filling the
+# example form and the fixture form (against the Linux program's copy),
+# pdfform.exe handing it its XFDF file end to end, Czech letters in every
+# path, and the messages of a missing file or viewer.
+#
+# Usage: view_cases.sh VIEW_EXE PDFFORM_EXE BOX_RUNNER_EXE RECORDER_EXE
+#                      LINUX_CONVERT SOURCE_DIR
+#   LINUX_CONVERT: pdfform-convert built for Linux with --pdf
+# Needs a booted WINEPREFIX, a DISPLAY and the cs_CZ.UTF-8 locale.
+set -uo pipefail
+
+view_exe=$1 pdfform_exe=$2 runner_exe=$3 recorder_exe=$4 linux_convert=$5 source=$6
+
+work=$(mktemp -d)
+# The programs in a folder whose name has a space, as under Program Files.
+bin="$work/Program Files/pdfform"
+mkdir -p "$bin" "$work/forms"
+cp "$view_exe" "$bin/pdfform-view.exe"
+cp "$pdfform_exe" "$bin/pdfform.exe"
+cp "$runner_exe" "$work/box_runner.exe"
+cp "$recorder_exe" "$work/recorder.exe"
+cp "$source/examples/tiskopis.PDF" "$work/forms/tiskopis.PDF"
+cp "$source/tests/data/forms/allfields.pdf" "$work/forms/allfields.PDF"
+cd "$work" || exit 1
+
+export LC_ALL=cs_CZ.UTF-8  # code page 1250, as on the users' Windows
+win_work=$(winepath -w "$work")
+win_view="$win_work\\Program Files\\pdfform\\pdfform-view.exe"
+recorder_log=$work/recorder.log
+passed=0
+failed=0
+
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+
+classes='HKCU\Software\Classes'
+reg_set() { wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
+reg_set_default() { wine reg add "$1" /ve /d "$2" /f >/dev/null 2>&1; }
+reg_remove() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
+# Every key and value under $1, as text: reg writes the OEM code page (852),
+# names the default value in Czech, and a key without values only by its
+# subkeys. Nothing for a missing key.
+reg_dump() {
+  wine reg query "$1" /s 2>/dev/null | iconv -f CP852 -t UTF-8 | tr -d '\r' |
+    sed -e '/^$/d' -e '/^reg: /d' -e 's/^    (výchozí)    /    (Default)    /'
+}
+reset_registry() {
+  for key in "$classes\\.xfdf" "$classes\\pdfform.xfdf" "$classes\\.pdf" "$classes\\recorder.pdf" \
+    'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf' \
+    'HKCR\.xfdf' 'HKCR\pdfform.xfdf' 'HKCR\.pdf' 'HKCR\recorder.pdf'; do
+    reg_remove "$key"
+  done
+}
+trap 'reset_registry; rm -rf "$work"' EXIT
+
+# The recorder as the program for PDF files.
+register_recorder() {
+  reg_set_default 'HKCR\.pdf' 'recorder.pdf'
+  reg_set_default 'HKCR\recorder.pdf\shell\open\command' "\"$win_work\\recorder.exe\" \"%1\""
+}
+
+# Wine's HKEY_CLASSES_ROOT does not show the user's classes as Windows does;
+# the cases that open an XFDF file through the shell copy them over.
+merge_user_classes() {
+  wine reg copy "$classes\\.xfdf" 'HKCR\.xfdf' /s /f >/dev/null 2>&1
+  wine reg copy "$classes\\pdfform.xfdf" 'HKCR\pdfform.xfdf' /s /f >/dev/null 2>&1
+}
+
+# Runs a program of the test under the box runner: $1 the program, then its
+# arguments.
+run() {
+  rm -f report.txt "$recorder_log"
+  wine box_runner.exe report.txt 90 "$@" >/dev/null 2>&1
+}
+
+expect_report() {
+  if printf '%s' "$2" | cmp -s - report.txt; then
+    pass "$1"
+  else
+    fail "$1" "report differs"
+    diff <(printf '%s' "$2") report.txt | sed 's/^/    /'
+  fi
+}
+
+expect_equal() {
+  if [ "$2" = "$3" ]; then
+    pass "$1"
+  else
+    fail "$1" "differs"
+    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | sed 's/^/    /'
+  fi
+}
+
+# The viewer is started by the shell and may still be writing: waits (up to
+# 30 s) for its "end" line, then echoes the one file it was given.
+recorded_file() {
+  local i
+  for i in $(seq 1 300); do
+    grep -qx end "$recorder_log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -qx end "$recorder_log" 2>/dev/null || return 1
+  [ "$(grep -c '^arg=' "$recorder_log")" -eq 1 ] || return 1
+  sed -n 's/^arg=//p' "$recorder_log"
+}
+
+# Checks a filled copy ($2, a Windows path) against the Linux program's copy
+# ($3) of the same values; $4... are texts that must show on its page.
+expect_filled() {
+  local what=$1 copy linux=$3
+  copy=$(winepath -u "$2" 2>/dev/null)
+  shift 3
+  if [ ! -f "$copy" ]; then
+    fail "$what" "no filled copy at $copy"
+    return
+  fi
+  if qpdf --check "$copy" >/dev/null 2>&1; then pass "$what: qpdf --check"; else
+    fail "$what" "qpdf --check fails"; fi
+  local text missing=
+  text=$(pdftotext -layout "$copy" - 2>/dev/null)
+  for word in "$@"; do
+    grep -qF -- "$word" <<<"$text" || missing+=" \"$word\""
+  done
+  if [ -z "$missing" ]; then pass "$what: the values on the page"; else
+    fail "$what" "not on the page:$missing"; fi
+  pdftoppm -r 50 -png -singlefile "$copy" windows >/dev/null 2>&1
+  pdftoppm -r 50 -png -singlefile "$linux" linux >/dev/null 2>&1
+  if [ -s windows.png ] && cmp -s windows.png linux.png; then
+    pass "$what: renders as the Linux program's copy"
+  else
+    fail "$what" "renders otherwise than the Linux program's copy"
+  fi
+  rm -f windows.png linux.png
+}
+
+msg_registered=$'Soubory XFDF nyní otevírá pdfform-view.\\r\\n\\r\\n'
+msg_kept=$'Soubory XFDF již otevírá jiný program, registrace se nemění!\\r\\n\\r\\n'
+msg_unregistered=$'Registrace pdfform-view pro soubory XFDF je odstraněna.\\r\\n\\r\\n'
+box='box caption=pdfform-view buttons=OK owner=none owner-visible=no'
+
+reset_registry
+
+# --- Registration.
+run "$bin/pdfform-view.exe" --register
+expect_report "--register: says so" "$box
+text=$msg_registered$win_view
+exit=0
+"
+expect_equal "--register: the keys" "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" \
+"HKEY_CURRENT_USER\\Software\\Classes\\.xfdf
+    (Default)    REG_SZ    pdfform.xfdf
+HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf
+    (Default)    REG_SZ    Data PDF formuláře (XFDF)
+HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\DefaultIcon
+    (Default)    REG_SZ    \"$win_view\",0
+HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\shell
+HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\shell\\open
+HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\shell\\open\\command
+    (Default)    REG_SZ    \"$win_view\" \"%1\""
+
+# Moved: registering again names the program where it is now.
+mkdir -p moved
+cp "$bin/pdfform-view.exe" moved/
+run moved/pdfform-view.exe --register
+expect_equal "--register again: the command follows the program" \
+  "$(reg_dump "$classes\\pdfform.xfdf\\shell\\open\\command" | tail -n 1)" \
+  "    (Default)    REG_SZ    \"$win_work\\moved\\pdfform-view.exe\" \"%1\""
+
+run "$bin/pdfform-view.exe" --unregister
+expect_report "--unregister: says so" "$box
+text=$msg_unregistered$win_view
+exit=0
+"
+expect_equal "--unregister: nothing left" "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" ""
+
+# The user's own choices stay, and nothing is written beside them.
+reg_set_default "$classes\\.xfdf" 'AcroExch.XFDF'
+run "$bin/pdfform-view.exe" --register
+expect_report "another program for .xfdf: kept" "$box
+text=${msg_kept}AcroExch.XFDF
+exit=0
+"
+run "$bin/pdfform-view.exe" --unregister
+expect_equal "another program for .xfdf: kept by --register and --unregister" \
+  "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" \
+  "HKEY_CURRENT_USER\\Software\\Classes\\.xfdf
+    (Default)    REG_SZ    AcroExch.XFDF"
+reg_remove "$classes\\.xfdf"
+
+choice='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf\UserChoice'
+reg_set "$choice" ProgId 'Applications\SumatraPDF.exe'
+run "$bin/pdfform-view.exe" --register
+expect_report "the user's choice in Explorer: kept" "$box
+text=${msg_kept}Applications\\SumatraPDF.exe
+exit=0
+"
+expect_equal "the user's choice in Explorer: nothing written" \
+  "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" ""
+reg_remove 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf'
+
+# An .xfdf key with other entries loses only the default value.
+reg_set "$classes\\.xfdf\\OpenWithProgids" 'Other.xfdf' ''
+run "$bin/pdfform-view.exe" --register
+run "$bin/pdfform-view.exe" --unregister
+expect_equal "--unregister: the other entries of .xfdf stay" "$(reg_dump "$classes\\.xfdf")" \
+  "HKEY_CURRENT_USER\\Software\\Classes\\.xfdf\\OpenWithProgids
+    Other.xfdf    REG_SZ    "
+reset_registry
+
+# --- Filling: the Linux converter writes the XFDF file and its own filled
+# copy from the same data file; pdfform-view.exe fills the form anew.
+register_recorder
+cp "$source/examples/zadost-cp852.txt" forms/zadost.txt
+printf '[UTF-8]\r\n"vsechna allfields"\r\n"Jmeno" "Příliš žluťoučký kůň"\r\n"Poznamka" "úpěl ďábelské ódy~«°» 20 °C"\r\n"Souhlas" "Ano"\r\n"Pohlavi" "Z"\r\n"Kraj" "Jihomoravský"\r\n"Jazyky" "čeština"\r\n' \
+  >forms/vsechna.txt
+for data in zadost vsechna; do
+  (cd forms && "$linux_convert" --pdf "../linux-$data.pdf" "$data.txt" >/dev/null 2>&1)
+done
+run "$bin/pdfform-view.exe" forms/zadost-cp852.XFDF
+expect_report "the example: no message" "exit=0
+"
+copy=$(recorded_file) || fail "the example" "the viewer was not started once"
+expect_equal "the example: the copy in the user's folder" "$copy" \
+  'C:\users\root\AppData\Local\pdfform\zadost-cp852.pdf'
+expect_filled "the example" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková" "Český Krumlov"
+
+run "$bin/pdfform-view.exe" "$win_work\\forms\\vsechna.XFDF"
+expect_report "the fixture form: no message" "exit=0
+"
+copy=$(recorded_file) || fail "the fixture form" "the viewer was not started once"
+expect_filled "the fixture form" "$copy" linux-vsechna.pdf "Příliš žluťoučký kůň" "úpěl ďábelské ódy" "«°» 20 °C"
+
+# --- The messages.
+run "$bin/pdfform-view.exe" chybí.xfdf
+expect_report "a missing XFDF file: the message with its path" "$box
+text=Soubor předaný jako parametr, nebyl nalezen!\\r\\n\\r\\n$win_work\\chybí.xfdf
+exit=1
+"
+reg_remove 'HKCR\.pdf'
+run "$bin/pdfform-view.exe" forms/zadost-cp852.XFDF
+expect_report "no program for PDF files: says so" "$box
+text=Prohlížeč PDF nebyl nalezen!\\r\\n\\r\\nC:\\users\\root\\AppData\\Local\\pdfform\\zadost-cp852.pdf
+exit=1
+"
+
+# --- End to end: pdfform.exe opens its XFDF file through the shell, which
+# starts pdfform-view.exe, which starts the PDF viewer with the filled copy.
+# The data file names the XFDF file in its own code page (852), Czech letters
+# and all; pdfform.exe writes it under the path's bytes as they are, which
+# Windows reads in the ANSI code page (1250), and pdfform-view.exe gets that
+# name from the shell in UTF-16. The form's path is plain ASCII here:
+# pdfform.exe looks for the form under the ANSI reading of its bytes, while
+# the href carries their code page 852 reading, so a form whose path has
+# Czech letters is found by only one of the two.
+ansi_reading() { printf '%s' "$1" | iconv -f UTF-8 -t CP852 | iconv -f CP1250 -t UTF-8; }
+register_recorder
+run "$bin/pdfform-view.exe" --register
+merge_user_classes
+xfdf_folder=$(ansi_reading "výstup") xfdf_name=$(ansi_reading "přihláška")
+mkdir -p "$xfdf_folder" "výstup" "formuláře"
+cp forms/tiskopis.PDF "formuláře/žádost.PDF"
+{
+  printf '"%s %s"\r\n' "$win_work\\výstup\\přihláška" "$win_work\\forms\\tiskopis" |
+    iconv -f UTF-8 -t CP852
+  tail -n +2 "$source/examples/zadost-cp852.txt"
+} >data-dáta.txt
+run "$bin/pdfform.exe" "data-dáta.txt"
+expect_report "end to end: pdfform.exe shows no message" "exit=0
+"
+copy=$(recorded_file) || fail "end to end" "the viewer was not started once"
+expect_equal "end to end: the viewer gets the filled copy" "$copy" \
+  "C:\\users\\root\\AppData\\Local\\pdfform\\$xfdf_name.pdf"
+expect_filled "end to end" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková" "Český Krumlov"
+
+# Under a Western code page (1252), which lacks most Czech letters: the XFDF
+# file's name reaches the program in UTF-16, and its UTF-8 href names the form.
+sed 's#href="tiskopis.PDF"#href="../formuláře/žádost.PDF"#' forms/zadost-cp852.XFDF \
+  >"výstup/žluťoučký.XFDF"
+LC_ALL=C.UTF-8 run "$bin/pdfform-view.exe" "výstup/žluťoučký.XFDF"
+expect_report "code page 1252: no message" "exit=0
+"
+copy=$(recorded_file) || fail "code page 1252" "the viewer was not started once"
+expect_equal "code page 1252: the copy of a Czech file name" "$copy" \
+  'C:\users\root\AppData\Local\pdfform\žluťoučký.pdf'
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

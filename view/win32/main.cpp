@@ -1,0 +1,201 @@
+// pdfform-view.exe FILE.xfdf: shows the PDF form that an XFDF file names,
+// filled with the file's values, in the user's PDF viewer. The filled copy is
+// written to %LOCALAPPDATA%\pdfform\; the viewer is started, not waited for.
+// --register and --unregister make it the program for .xfdf files of the
+// current user, or no longer.
+
+#include "view/filled_copy.h"
+#include "view/isolated_fill.h"
+#include "view/pdfform_fill.h"
+#include "view/view_messages.h"
+#include "view/win32/registration.h"
+#include "view/win32/win32_texts.h"
+#include "view/win32/wide_text.h"
+#include "view/win32/windows_front.h"
+#include "view/win32/xfdf_file.h"
+
+#include "platform/osfile.h"
+#include "platform/win32/windows_api.h"
+// after windows.h
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace w = pdfform::win32;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kEnglishUsage =
+    "usage: pdfform-view.exe FILE.xfdf | --register | --unregister | --version";
+
+std::vector<std::wstring> Arguments() {
+    int count = 0;
+    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> arguments;
+    for (int i = 0; list && i < count; ++i) arguments.emplace_back(list[i]);
+    if (list) LocalFree(list);
+    return arguments;
+}
+
+std::wstring ProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) return path.substr(0, length);
+        path.resize(path.size() * 2);
+    }
+}
+
+// The user's local application data folder: %LOCALAPPDATA%, or where the
+// shell keeps it when the variable is not set.
+std::wstring LocalAppData() {
+    const DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    if (size > 1) {
+        std::wstring value(size, L'\0');
+        const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
+        if (length > 0 && length < size) return value.substr(0, length);
+    }
+    wchar_t* known = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) folder = known;
+    CoTaskMemFree(known);
+    return folder;
+}
+
+// The path in the form the portable parts of the program take: UTF-8 with "/".
+std::string Portable(const fs::path& path) { return w::Utf8(path.generic_wstring()); }
+
+// %LOCALAPPDATA%\pdfform, ready, with the old copies removed.
+fs::path ReadyCopyFolder(const fs::path& xfdfPath, const fs::path& formPath) {
+    const std::wstring base = LocalAppData();
+    if (base.empty())
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, "%LOCALAPPDATA%",
+                                 "the local application data folder is not known");
+    const fs::path folder = fs::path(base) / L"pdfform";
+    if (const std::string problem = pdfform::PrepareCopyFolder(w::Utf8OfPath(folder)); !problem.empty())
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, w::Utf8OfPath(folder), problem);
+    pdfform::RemoveOldCopies(Portable(folder), pdfform::kFilledCopyLifetime,
+                             {Portable(xfdfPath), Portable(formPath)});
+    return folder;
+}
+
+fs::path CopyPathIn(const fs::path& folder, const fs::path& xfdfPath, const fs::path& formPath) {
+    fs::path copy = w::PathOfUtf8(
+        pdfform::FilledCopyPath(Portable(folder), Portable(xfdfPath), Portable(formPath)));
+    copy.make_preferred();
+    std::error_code error;
+    if (fs::equivalent(copy, formPath, error))
+        throw pdfform::ViewError(pdfform::ViewErrorKind::outputIsForm, w::Utf8OfPath(copy));
+    return copy;
+}
+
+void ReportProblems(const std::vector<pdfform::FieldProblem>& problems) {
+    if (problems.empty()) return;
+    std::string english = "some values were not filled in:";
+    for (const std::string& line : pdfform::EnglishProblems(problems)) english += "\n  " + line;
+    w::ShowMessage(w::BoxIcon::warning, pdfform::CzechProblems(problems), english);
+}
+
+int ShowXfdf(const std::wstring& argument) {
+    std::error_code error;
+    fs::path xfdfPath = fs::absolute(fs::path(argument), error);
+    if (error) xfdfPath = fs::path(argument);
+    try {
+        const pdfform::XfdfData xfdf = w::ReadXfdf(xfdfPath);
+        const fs::path formPath = w::FormFileOf(xfdfPath, xfdf.formHref);
+        if (formPath.empty())
+            throw pdfform::ViewError(pdfform::ViewErrorKind::noFormNamed, w::Utf8OfPath(xfdfPath));
+        const fs::path folder = ReadyCopyFolder(xfdfPath, formPath);
+        const fs::path copyPath = CopyPathIn(folder, xfdfPath, formPath);
+        const auto problems =
+            pdfform::FillFormIsolated(w::Utf8OfPath(formPath), xfdf.fields, w::Utf8OfPath(copyPath));
+        pdfform::RecordCopy(Portable(folder), Portable(copyPath));
+        w::OpenPdf(copyPath);
+        ReportProblems(problems);
+        return kExitOk;
+    } catch (const pdfform::ViewError& failure) {
+        w::ShowMessage(w::BoxIcon::error, pdfform::CzechMessage(failure),
+                       pdfform::EnglishMessage(failure));
+        return kExitFailed;
+    }
+}
+
+int Register() {
+    const std::wstring program = ProgramPath();
+    const w::Registration result = w::RegisterXfdfHandler(program);
+    switch (result.outcome) {
+        case w::Registration::Outcome::done:
+            w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_REGISTERED + w::Utf8(program),
+                           "now the program for .xfdf files: " + w::Utf8(program));
+            return kExitOk;
+        case w::Registration::Outcome::keptOther:
+            w::ShowMessage(w::BoxIcon::warning, WIN32_VIEW_TEXT_KEPT + w::Utf8(result.detail),
+                           w::Utf8(result.detail) + " stays the program for .xfdf files");
+            return kExitOk;
+        case w::Registration::Outcome::failed: break;
+    }
+    w::ShowMessage(w::BoxIcon::error, WIN32_VIEW_TEXT_REGISTRY_FAILED + w::Utf8(result.detail),
+                   "cannot write " + w::Utf8(result.detail));
+    return kExitFailed;
+}
+
+int Unregister() {
+    const w::Registration result = w::UnregisterXfdfHandler();
+    if (result.outcome == w::Registration::Outcome::done) {
+        w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_UNREGISTERED + w::Utf8(ProgramPath()),
+                       "no longer the program for .xfdf files");
+        return kExitOk;
+    }
+    w::ShowMessage(w::BoxIcon::error, WIN32_VIEW_TEXT_REGISTRY_FAILED + w::Utf8(result.detail),
+                   "cannot remove " + w::Utf8(result.detail));
+    return kExitFailed;
+}
+
+// The fill worker (see isolated_fill.h): the request and the reply travel
+// as bytes, never as text with line ends changed.
+int RunWorker() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    return pdfform::RunFillWorker();
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Paths come in as UTF-16 and are kept as UTF-8: the file layer takes
+    // them so, whatever the ANSI code page.
+    os::UseUtf8FileNames();
+    const std::vector<std::wstring> arguments = Arguments();
+    const std::wstring first = arguments.size() > 1 ? arguments[1] : L"";
+    if (arguments.size() == 2 && w::Utf8(first) == pdfform::kFillWorkerOption) return RunWorker();
+    if (first == L"--help" || first == L"-h" || first == L"/?") {
+        w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_USAGE, kEnglishUsage);
+        return kExitOk;
+    }
+    if (first == L"--version") {
+        const std::string version = std::string("pdfform-view ") + PDFFORM_VERSION;
+        w::ShowMessage(w::BoxIcon::information, version, version);
+        return kExitOk;
+    }
+    if (first == L"--register" && arguments.size() == 2) return Register();
+    if (first == L"--unregister" && arguments.size() == 2) return Unregister();
+    if (arguments.size() != 2 || (first.size() > 1 && first[0] == L'-')) {
+        w::ShowMessage(w::BoxIcon::error, WIN32_VIEW_TEXT_USAGE, kEnglishUsage);
+        return kExitUsage;
+    }
+    return ShowXfdf(first);
+}

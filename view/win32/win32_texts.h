@@ -1,0 +1,14 @@
+// The Czech texts that only pdfform-view.exe shows, in UTF-8, written like
+// the program's other messages (view/view_texts.h).
+#pragma once
+
+#define WIN32_VIEW_TEXT_XFDF_TYPE "Data PDF formuláře (XFDF)"
+#define WIN32_VIEW_TEXT_REGISTERED "Soubory XFDF nyní otevírá pdfform-view.\r\n\r\n"
+#define WIN32_VIEW_TEXT_KEPT "Soubory XFDF již otevírá jiný program, registrace se nemění!\r\n\r\n"
+#define WIN32_VIEW_TEXT_UNREGISTERED "Registrace pdfform-view pro soubory XFDF je odstraněna.\r\n\r\n"
+#define WIN32_VIEW_TEXT_REGISTRY_FAILED "Registraci pro soubory XFDF nelze zapsat!\r\n\r\n"
+#define WIN32_VIEW_TEXT_USAGE                                                      \
+    "pdfform-view zobrazí PDF sestavu vyplněnou hodnotami ze souboru XFDF.\r\n\r\n" \
+    "pdfform-view.exe SOUBOR.xfdf\r\n"                                             \
+    "pdfform-view.exe --register\t(otevírat soubory XFDF tímto programem)\r\n"   \
+    "pdfform-view.exe --unregister\t(registraci odstranit)"

@@ -1,0 +1,65 @@
+#include "view/win32/windows_front.h"
+
+#include "view/view_error.h"
+#include "view/win32/wide_text.h"
+
+#include "platform/win32/windows_api.h"
+// after windows.h
+#include <shellapi.h>
+
+#include <cstdio>
+
+namespace pdfform::win32 {
+
+namespace {
+
+// The system's own words for error, in UTF-8, without the line break.
+std::string SystemText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = length > 0 && text ? std::wstring(text, length) : std::wstring();
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
+        words.pop_back();
+    return words.empty() ? "system error " + std::to_string(error) : Utf8(words);
+}
+
+UINT IconStyle(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::error: return MB_ICONERROR;
+        case BoxIcon::warning: return MB_ICONWARNING;
+        case BoxIcon::information: return MB_ICONINFORMATION;
+    }
+    return MB_ICONERROR;
+}
+
+}  // namespace
+
+void ShowMessage(BoxIcon icon, const std::string& czech, const std::string& english) {
+    std::fprintf(stderr, "pdfform-view: %s\n", english.c_str());
+    std::fflush(stderr);
+    MessageBoxW(nullptr, Wide(czech).c_str(), L"pdfform-view",
+                MB_OK | MB_SETFOREGROUND | IconStyle(icon));
+}
+
+void OpenPdf(const std::filesystem::path& path) {
+    SHELLEXECUTEINFOW launch{};
+    launch.cbSize = sizeof launch;
+    // The program ends right after: the launch must be done when this returns.
+    // No dialog of the shell's own: a missing viewer is told in Czech.
+    launch.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    launch.lpVerb = L"open";
+    launch.lpFile = path.c_str();
+    launch.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&launch)) return;
+    const DWORD error = GetLastError();
+    const auto result = reinterpret_cast<INT_PTR>(launch.hInstApp);
+    const std::string name = Utf8OfPath(path);
+    if (error == ERROR_NO_ASSOCIATION || result == SE_ERR_NOASSOC)
+        throw ViewError(ViewErrorKind::viewerMissing, name, SystemText(ERROR_NO_ASSOCIATION));
+    throw ViewError(ViewErrorKind::viewerFailed, name, SystemText(error));
+}
+
+}  // namespace pdfform::win32

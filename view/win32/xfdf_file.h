@@ -1,0 +1,31 @@
+// The XFDF file as pdfform-view reads it on Windows: opened by its UTF-16
+// path, and with the form's path read as pdfform.exe writes it there.
+#pragma once
+
+#include "view/xfdf_reader.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pdfform::win32 {
+
+// pdfform.exe copies the form's path from the data file into the f element's
+// href as it stands: bytes of the ANSI code page, although the XFDF file says
+// it is UTF-8. Returns bytes with such an href (one that is not UTF-8 as a
+// whole) converted from codePage to UTF-8; every other byte is kept, and a
+// file that declares an encoding other than UTF-8 is returned unchanged.
+std::string WithAnsiFormHref(std::string_view bytes, unsigned codePage);
+
+// Reads and parses the XFDF file at path, its href taken as above in the ANSI
+// code page of the system. Throws ViewError as pdfform::ReadXfdfFile does, naming the
+// file by its UTF-8 path.
+XfdfData ReadXfdf(const std::filesystem::path& path);
+
+// The form that href names, by Windows' rules: a "file:" URL gives its path,
+// an absolute path is taken as it is, a relative one (also "\forms\x.pdf"
+// without a drive) counts from the XFDF file's folder. An empty href gives an
+// empty path.
+std::filesystem::path FormFileOf(const std::filesystem::path& xfdfPath, const std::string& href);
+
+}  // namespace pdfform::win32
