@@ -78,16 +78,6 @@ bool KeepsWritersAway(Share share) {
     return share != Share::denyNone;
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Why no file may be put at path: EISDIR for a folder, ENODEV for a device,
 // a pipe or a socket, or a link to one of them; 0 when it may (nothing is
@@ -130,7 +120,7 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
     // Refused before anything is written: the file could never take its place.
     if (const int refusal = TargetRefusal(target)) return FailOpen(status, refusal);
-    posix::RemoveStaleTemps(FolderOf(target));
+    posix::RemoveStaleTemps(posix::FolderOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = posix::TempPathFor(target);
         const int fd =
@@ -149,7 +139,7 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
 }
 
 void RemoveStaleTempsBeside(const std::string& target) {
-    posix::RemoveStaleTemps(FolderOf(target));
+    posix::RemoveStaleTemps(posix::FolderOf(target));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
@@ -262,13 +252,13 @@ bool FindWithExtensionInOtherCase(const std::string& path, std::string& found) {
     struct stat st {};
     if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) == 0 || errno != ENOENT)
         return false;
-    const std::string name = NameOf(path);
+    const std::string name = posix::NameOf(path);
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos) return false;
     const std::string prefix = path.substr(0, path.size() - name.size());
     std::string match;
     int matches = 0;
-    FolderReader folder(FolderOf(path));
+    FolderReader folder(posix::FolderOf(path));
     for (const char* entry; (entry = folder.Next()) != nullptr;) {
         if (!IsOtherCaseOf(entry, name, dot + 1) || IsFolder(prefix + entry)) continue;
         match = entry;

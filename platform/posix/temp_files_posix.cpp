@@ -47,16 +47,6 @@ void InstallHandlers() {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool AllDigits(std::string_view text) {
     return !text.empty() && text.size() < 10 &&
@@ -100,6 +90,16 @@ bool IsUnlockedFile(int folder, const char* name) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string TempPathFor(const std::string& target) {
     static std::atomic<unsigned> counter{0};

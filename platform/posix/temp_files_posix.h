@@ -8,6 +8,10 @@
 
 namespace os::posix {
 
+// The folder of path ("." for a bare name, "/" at the top) and its last part.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
 // The path of a temporary file for target, made for this process: in
 // target's folder, ".NAME.pdfform-PID-N.tmp" (NAME is target's name cut to
 // 100 bytes, N counts the files of this process).
