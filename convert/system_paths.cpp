@@ -3,7 +3,7 @@
 
 #include "convert/encoding.h"
 #include "convert/xmldoc.h"
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 
 #include <string>
 

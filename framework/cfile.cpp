@@ -1,7 +1,7 @@
 #include "framework/cfile.h"
 
 #include "framework/write_behind.h"
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "framework/cstringlist.h"
 
 #include "framework/exceptions.h"
-#include "platform/osmemory.h"
+#include "framework/os/osmemory.h"
 
 #include <climits>
 #include <utility>

@@ -4,7 +4,7 @@
 // order they were sent.
 #pragma once
 
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 
 #include <condition_variable>
 #include <mutex>

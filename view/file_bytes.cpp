@@ -1,6 +1,6 @@
 #include "view/file_bytes.h"
 
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 
 #include <cerrno>
 #include <cstring>

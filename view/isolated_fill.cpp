@@ -2,7 +2,7 @@
 
 #include "view/file_bytes.h"
 #include "view/fs_path.h"
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 
 #include <algorithm>
 #include <cerrno>

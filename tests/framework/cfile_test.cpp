@@ -4,7 +4,7 @@
 // is abandoned gets nothing further.
 #include "framework/cfile.h"
 #include "framework/write_behind.h"
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The framework's file operations on Windows (run under Wine): sharing
 // modes, failures, the temporary file and its replacement, path
 // qualification.
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 #include "platform/win32/windows_api.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "view/win32/windows_front.h"
 #include "view/win32/xfdf_file.h"
 
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 #include "platform/win32/windows_api.h"
 // after windows.h
 #include <shellapi.h>

@@ -1,6 +1,6 @@
 // Large blocks of memory straight from the system, for data that is held
 // in memory as a whole (the records of a data file). One implementation per
-// platform: platform/posix/ and platform/win32/.
+// platform: framework/os/posix/ and framework/os/win32/.
 #pragma once
 
 #include <cstddef>

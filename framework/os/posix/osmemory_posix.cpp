@@ -2,7 +2,7 @@
 // for transparent huge pages where Linux has them. Built with
 // AddressSanitizer, the blocks come from the heap, where it can watch them.
 
-#include "platform/osmemory.h"
+#include "framework/os/osmemory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/temp_files_posix.h"
+#include "framework/os/posix/temp_files_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>

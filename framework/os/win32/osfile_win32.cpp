@@ -2,7 +2,7 @@
 // Win32 file calls, so that paths reach the system exactly as the data file
 // gives them; or, once UseUtf8FileNames was called, the wide forms with the
 // paths read as UTF-8.
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 
 #include "platform/win32/windows_api.h"
 

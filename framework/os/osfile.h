@@ -1,5 +1,5 @@
 // The operating system's file operations, as the framework needs them.
-// One implementation per platform: platform/posix/ and platform/win32/.
+// One implementation per platform: framework/os/posix/ and framework/os/win32/.
 // Paths are byte strings, passed to the system as they are.
 #pragma once
 

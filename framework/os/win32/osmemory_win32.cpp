@@ -1,6 +1,6 @@
 // Large blocks on Windows: committed virtual memory of their own.
 
-#include "platform/osmemory.h"
+#include "framework/os/osmemory.h"
 
 #include <windows.h>
 

@@ -2,9 +2,9 @@
 // record locks (fcntl), and a read that must keep writers away also checks
 // with a read lease that no other process has the file open for writing.
 
-#include "platform/osfile.h"
+#include "framework/os/osfile.h"
 
-#include "platform/posix/temp_files_posix.h"
+#include "framework/os/posix/temp_files_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
