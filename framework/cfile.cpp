@@ -39,13 +39,6 @@ os::Share ShareOf(unsigned flags) {
     }
 }
 
-// A zero byte would end the path early for the system, which would then
-// act on another file, so such a path is refused like any path that cannot
-// be qualified.
-bool HoldsZeroByte(const CString& path) {
-    return path.View().find('\0') != std::string_view::npos;
-}
-
 }  // namespace
 
 CFile::CFile() = default;
@@ -60,7 +53,7 @@ bool CFile::IsOpen() const {
 
 CString CFile::FullPath(const CString& path) {
     std::string full;
-    if (path.IsEmpty() || HoldsZeroByte(path)) throw CFileException(CFileException::badPath, 0, path);
+    if (path.IsEmpty() || os::HoldsZeroByte(path.View())) throw CFileException(CFileException::badPath, 0, path);
     if (!os::FullPath(path.Str(), full)) {
         const bool tooLong = path.GetLength() >= kMaxPath;
         throw CFileException(tooLong ? CFileException::pathTooLong : CFileException::badPath, 0, path);
@@ -202,7 +195,7 @@ std::uint64_t CFile::GetLength() const {
 
 void CFile::Remove(const CString& path) {
     os::FileStatus status;
-    if (path.IsEmpty() || HoldsZeroByte(path))
+    if (path.IsEmpty() || os::HoldsZeroByte(path.View()))
         throw CFileException(CFileException::badPath, 0, path);
     if (!os::Remove(path.Str(), status)) throw ExceptionFor(status, path);
 }

@@ -2,12 +2,14 @@
 // display), the launch of the PDF viewer and the handler registration (GIO).
 #pragma once
 
+#include "platform/file_types.h"
+
 #include <string>
 
 namespace pdfform {
 
-inline constexpr const char* kXfdfType = "application/vnd.adobe.xfdf";
-inline constexpr const char* kPdfType = "application/pdf";
+using desktop::kPdfType;
+using desktop::kXfdfType;
 inline constexpr const char* kDesktopEntry = "pdfform-view.desktop";
 
 class DesktopFront {

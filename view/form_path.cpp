@@ -2,6 +2,8 @@
 
 #include "view/view_error.h"
 
+#include "framework/os/osfile.h"
+
 #include <cctype>
 
 namespace pdfform {
@@ -53,7 +55,7 @@ std::string PathOfFileUrl(const std::string& url) {
         rest = slash == std::string::npos ? std::string() : rest.substr(slash);
     }
     std::string path = PercentDecoded(rest);
-    if (path.find('\0') != std::string::npos)
+    if (os::HoldsZeroByte(path))
         throw ViewError(ViewErrorKind::hrefRefused, url, "its path holds a zero byte");
     return path;
 }

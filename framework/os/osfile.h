@@ -6,8 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace os {
+
+// Whether path holds a zero byte. The system would end such a path early
+// and act on another file, so every layer refuses it before it gets there.
+inline bool HoldsZeroByte(std::string_view path) {
+    return path.find('\0') != std::string_view::npos;
+}
 
 // The kind of a failure, independent of the system's own error numbers.
 enum class FileError {

@@ -35,7 +35,7 @@ void OnLaunched(GObject* app, GAsyncResult* result, gpointer data) {
 long OpenXfdfWithDefaultApplication(const CString& file, GAppLaunchContext* context) {
     const GObjectPtr<GFile> target(g_file_new_for_path(file.GetString()));
     if (!g_file_query_exists(target.get(), nullptr)) return kFileNotFound;
-    const GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(kXfdfType, FALSE));
+    const GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(desktop::kXfdfType, FALSE));
     if (!app) return kNoAssociation;
     const GCharPtr uri(g_file_get_uri(target.get()));
     GList uris = {uri.get(), nullptr, nullptr};

@@ -3,15 +3,11 @@
 #pragma once
 
 #include "framework/cstring.h"
+#include "platform/file_types.h"
 
 #include <gio/gio.h>
 
 namespace gtkui {
-
-// The MIME type under which the shell's open looks up the application. It
-// is given explicitly: guessed from the content, an XFDF file would be
-// plain XML and go to a text editor.
-constexpr char kXfdfType[] = "application/vnd.adobe.xfdf";
 
 // Opens file with the desktop's default application for kXfdfType and
 // waits until the launch itself has completed (not for the application).

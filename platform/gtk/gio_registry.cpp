@@ -1,6 +1,7 @@
 #include "platform/gtk/gio_registry.h"
 
 #include "platform/desktop/exec_line.h"
+#include "platform/file_types.h"
 #include "platform/gtk/glib_ptr.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -15,7 +16,6 @@ namespace gtkui {
 
 namespace {
 
-constexpr char kPdfType[] = "application/pdf";
 constexpr std::string_view kCommandSuffix = "\\shell\\open\\command";
 
 // An open key: its default value, if it has one.
@@ -26,7 +26,7 @@ struct RegistryKey {
 std::string OrEmpty(const char* text) { return text ? text : ""; }
 
 std::optional<std::string> DefaultPdfApplicationId() {
-    const GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(kPdfType, FALSE));
+    const GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(desktop::kPdfType, FALSE));
     if (!app) return std::nullopt;
     return OrEmpty(g_app_info_get_id(app.get()));
 }

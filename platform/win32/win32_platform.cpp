@@ -1,5 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
+#include "framework/os/osfile.h"
+
 #include <commctrl.h>
 #include <mbstring.h>
 #include <shellapi.h>
@@ -19,10 +21,6 @@ HDC ToDc(os::PaintContext dc) {
 }
 HKEY ToKey(os::RegKey key) {
     return static_cast<HKEY>(key);
-}
-
-bool HoldsZeroByte(const CString& text) {
-    return text.View().find('\0') != std::string_view::npos;
 }
 
 os::DialogEvents* EventsOf(HWND dialog) {
@@ -193,7 +191,7 @@ void Win32Platform::EndWaitCursor() {
 }
 
 long Win32Platform::ShellOpen(const CString& file, int showCommand) {
-    if (HoldsZeroByte(file)) return SE_ERR_FNF;
+    if (os::HoldsZeroByte(file.View())) return SE_ERR_FNF;
     HINSTANCE result =
         ::ShellExecuteA(nullptr, "open", file.GetString(), nullptr, nullptr, showCommand);
     return static_cast<long>(reinterpret_cast<INT_PTR>(result));
@@ -201,7 +199,7 @@ long Win32Platform::ShellOpen(const CString& file, int showCommand) {
 
 long Win32Platform::RegOpenKey(const CString& subKey, os::RegKey& key) {
     key = nullptr;
-    if (HoldsZeroByte(subKey)) return ERROR_FILE_NOT_FOUND;
+    if (os::HoldsZeroByte(subKey.View())) return ERROR_FILE_NOT_FOUND;
     HKEY opened = nullptr;
     LONG result = ::RegOpenKeyA(HKEY_CLASSES_ROOT, subKey.GetString(), &opened);
     if (result == ERROR_SUCCESS) key = opened;
@@ -228,7 +226,7 @@ bool Win32Platform::ContainsText(const char* text, const char* sub) {
 }
 
 bool Win32Platform::StartCommand(const os::CommandLaunch& launch, int showCommand) {
-    if (launch.file.Contains("\"") || HoldsZeroByte(launch.commandLine)) return false;
+    if (launch.file.Contains("\"") || os::HoldsZeroByte(launch.commandLine.View())) return false;
     // WinExec's results up to 31 are failures.
     return ::WinExec(launch.commandLine.GetString(), static_cast<UINT>(showCommand)) > 31;
 }

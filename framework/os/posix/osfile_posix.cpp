@@ -250,7 +250,7 @@ private:
 
 bool FindWithExtensionInOtherCase(const std::string& path, std::string& found) {
     struct stat st {};
-    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) == 0 || errno != ENOENT)
+    if (HoldsZeroByte(path) || ::stat(path.c_str(), &st) == 0 || errno != ENOENT)
         return false;
     const std::string name = posix::NameOf(path);
     const std::size_t dot = name.find_last_of('.');

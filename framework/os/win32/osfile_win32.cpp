@@ -14,10 +14,9 @@
 namespace os {
 namespace {
 
-// A path holding a zero byte cannot be handed to the system without being
-// cut short, and would then name another file.
+// An empty path names no file; one holding a zero byte would name another.
 bool IsPassable(const std::string& path) {
-    return !path.empty() && path.find('\0') == std::string::npos;
+    return !path.empty() && !HoldsZeroByte(path);
 }
 
 // Paths are UTF-8 rather than ANSI bytes (UseUtf8FileNames).
