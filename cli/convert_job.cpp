@@ -4,7 +4,7 @@
 
 #include "convert/xmldoc.h"
 #include "framework/exceptions.h"
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 
 #include <cerrno>
 #include <cstdio>

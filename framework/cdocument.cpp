@@ -1,7 +1,7 @@
 #include "framework/cdocument.h"
 
 #include "framework/exceptions.h"
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 
 #include <new>
 

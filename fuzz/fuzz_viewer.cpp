@@ -7,7 +7,7 @@
 // Input: one byte of switches, then the class name, the display name, the
 // open command and the XFDF path, separated by 0x01 bytes.
 
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 #include "fuzz/require.h"
 #include "shell/pdfform_dlg.h"
 #include "shell/viewer_command.h"

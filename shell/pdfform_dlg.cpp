@@ -2,7 +2,7 @@
 
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 #include "res/resource.h"
 #include "shell/winapp.h"
 

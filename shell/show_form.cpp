@@ -3,7 +3,7 @@
 #include "shell/pdfform_dlg.h"
 
 #include "framework/exceptions.h"
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 #include "res/resource.h"
 #include "shell/viewer_command.h"
 #include "shell/winapp.h"

@@ -1,6 +1,6 @@
 #include "shell/winapp.h"
 
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 #include "shell/command_line.h"
 #include "shell/dialog.h"
 

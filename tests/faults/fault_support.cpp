@@ -2,7 +2,7 @@
 
 #include "convert/xmldoc.h"
 #include "framework/exceptions.h"
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 
 #include <fcntl.h>
 #include <grp.h>

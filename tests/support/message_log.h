@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/cstring.h"
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 
 #include <iostream>
 #include <string>

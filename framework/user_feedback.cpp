@@ -1,4 +1,4 @@
-#include "framework/hooks.h"
+#include "framework/user_feedback.h"
 
 #include <cstdio>
 
