@@ -38,7 +38,7 @@ void CXmlDoc::WriteXfdf(CArchive& ar) {
     ar.WriteString(kHeaderEnd);
     for (const std::string_view record : m_lstRecords.Views()) {
         ParseRecord(record);
-        if (!m_bSkipRecord) WriteRecord(ar);
+        WriteRecord(ar, RecordKindNow());
     }
     CloseOpenValue(ar);
     ar.WriteString(kFooterStart);
@@ -46,24 +46,32 @@ void CXmlDoc::WriteXfdf(CArchive& ar) {
     ar.WriteString(kFooterEnd);
 }
 
-// What a record adds, by the flags the parser left.
-void CXmlDoc::WriteRecord(CArchive& ar) {
-    if (!m_bInValue && !m_bValueMiddle && !m_bValueEnds) {  // complete
-        WriteFieldHead(ar);
-        ar.WriteString(m_strFieldValue);
-        WriteValueEnd(ar);
-    } else if (!m_bInValue && m_bValueEnds) {  // closing
-        m_bValueMiddle = FALSE;
-        m_bValueEnds = FALSE;
-        ar.WriteString(m_strFieldValue);
-        WriteValueEnd(ar);
-    } else if (m_bInValue && !m_bValueMiddle && !m_bValueEnds) {  // opening
-        WriteFieldHead(ar);
-        ar.WriteString(m_strFieldValue);
-        ar.WriteString(kLineBreak);
-    } else if (m_bInValue && m_bValueMiddle && !m_bValueEnds) {  // continuing
-        ar.WriteString(m_strFieldValue);
-        ar.WriteString(kLineBreak);
+// What a record of each kind adds.
+void CXmlDoc::WriteRecord(CArchive& ar, RecordKind kind) {
+    switch (kind) {
+        case RecordKind::complete:
+            WriteFieldHead(ar);
+            ar.WriteString(m_strFieldValue);
+            WriteValueEnd(ar);
+            return;
+        case RecordKind::opening:
+            WriteFieldHead(ar);
+            ar.WriteString(m_strFieldValue);
+            ar.WriteString(kLineBreak);
+            return;
+        case RecordKind::continuing:
+            ar.WriteString(m_strFieldValue);
+            ar.WriteString(kLineBreak);
+            return;
+        case RecordKind::closing:
+            m_bValueMiddle = FALSE;
+            m_bValueEnds = FALSE;
+            ar.WriteString(m_strFieldValue);
+            WriteValueEnd(ar);
+            return;
+        case RecordKind::skipped:
+        case RecordKind::inconsistent:
+            return;
     }
 }
 
