@@ -37,6 +37,11 @@ struct FileStatus {
     long osError = 0;  // errno or GetLastError(), 0 when there is none
 };
 
+// The system's own description of an error number it gave (errno on POSIX,
+// GetLastError() on Windows), without a trailing period or line break;
+// empty when the system has none.
+std::string DescribeSystemError(long osError);
+
 enum class Share {
     denyNone,   // others may read and write
     denyWrite,  // others may read, not write

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
+#include <system_error>
 
 #include <string>
 #include <string_view>
@@ -300,6 +302,11 @@ bool FullPath(const std::string& path, std::string& full) {
     else if (joined.back() == '/')
         full += "/";
     return true;
+}
+
+std::string DescribeSystemError(long osError) {
+    if (osError <= 0 || osError > INT_MAX) return {};
+    return std::generic_category().message(static_cast<int>(osError));
 }
 
 }  // namespace os

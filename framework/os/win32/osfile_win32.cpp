@@ -4,7 +4,13 @@
 // paths read as UTF-8.
 #include "framework/os/osfile.h"
 
-#include "platform/win32/windows_api.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -374,6 +380,18 @@ bool FullPath(const std::string& path, std::string& full) {
     if (length == 0 || length >= MAX_PATH) return false;
     full.assign(buffer, length);
     return true;
+}
+
+std::string DescribeSystemError(long osError) {
+    if (osError <= 0) return {};
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(osError), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string description(text ? text : "", text ? length : 0);
+    if (text) ::LocalFree(text);
+    while (!description.empty() && std::strchr(" .\r\n", description.back())) description.pop_back();
+    return description;
 }
 
 }  // namespace os
