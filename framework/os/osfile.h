@@ -71,6 +71,11 @@ void RemoveStaleTempsBeside(const std::string& target);
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status);
 // Writes all count bytes; false on failure.
 bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& status);
+// Asks the system to start writing the last count bytes written (those
+// before the file position) to the disk, without waiting, so that a Commit
+// at the end finds little left to do. Only a hint: a system or file that
+// cannot do it ignores it, and failures show in Commit.
+void StartWriteBack(FileHandle file, std::size_t count);
 // Makes what was written durable; false on failure.
 bool Commit(FileHandle file, FileStatus& status);
 bool Close(FileHandle file, FileStatus& status);

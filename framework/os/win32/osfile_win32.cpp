@@ -291,6 +291,10 @@ bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& s
     return true;
 }
 
+// Windows has no call that starts the write-back of a range without
+// waiting for it; its lazy writer starts soon on its own.
+void StartWriteBack(FileHandle, std::size_t) {}
+
 bool Commit(FileHandle file, FileStatus& status) {
     if (!::FlushFileBuffers(ToHandle(file))) {
         FailWithLastError(status);
