@@ -128,7 +128,7 @@ void CXmlDoc::WriteNameOrStyle(CArchive& ar, const CString& text) {
     }
     std::string_view bytes = text.View();
     if (!StaysAsItIs(bytes, TextForm::markup))  // else it holds no zero byte either
-        bytes = EncodeInRoom(m_strEncodeRoom, bytes, TextForm::markup);
+        bytes = EncodeIntoBuffer(m_encodeBuffer, bytes, TextForm::markup);
     ar.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
@@ -141,7 +141,7 @@ void CXmlDoc::WriteHref(CArchive& ar) {
         ar.WriteString(m_strPdfPath);
         return;
     }
-    m_strScratch.clear();
-    AppendInForm(m_strScratch, m_strPdfPath.View(), form);
-    ar.WriteString(m_strScratch.c_str());
+    m_valueBuffer.clear();
+    AppendInForm(m_valueBuffer, m_strPdfPath.View(), form);
+    ar.WriteString(m_valueBuffer.c_str());
 }

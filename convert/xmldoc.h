@@ -105,6 +105,6 @@ private:
     // Where a value is built before it takes m_strFieldValue's place, and
     // where a short value is encoded; both keep their memory from record to
     // record.
-    std::string m_strScratch;
-    std::string m_strEncodeRoom;
+    std::string m_valueBuffer;
+    std::string m_encodeBuffer;
 };
