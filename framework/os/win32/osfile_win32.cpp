@@ -4,13 +4,7 @@
 // paths read as UTF-8.
 #include "framework/os/osfile.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "framework/os/win32/windows_headers.h"
 
 #include <algorithm>
 #include <cstdio>
