@@ -1,10 +1,12 @@
-// The progress window "PDF tiskopisy" that dialog template 102 describes:
-// a caption, one centred bold line (control 145) and three hidden fields
-// (controls 1000 to 1002), about 212 x 36 dialog units, centred on the
-// screen, with no close, minimize or maximize button.
+// The progress window "PDF tiskopisy" that dialog IDD_PDFFORM_DIALOG
+// describes: a caption, one centred bold line (IDC_WAIT_TEXT) and three
+// hidden fields (IDC_DATA_FILE, IDC_XFDF_FILE, IDC_PDF_FILE), about
+// 212 x 36 dialog units, centred on the screen, with no close, minimize or
+// maximize button.
 #pragma once
 
 #include "framework/cstring.h"
+#include "platform/desktop.h"
 
 #include <gtk/gtk.h>
 
@@ -19,7 +21,7 @@ void PumpEventsUntil(Done done, guint timeoutMs);
 // Handles every pending event.
 void PumpPendingEvents();
 
-class ProgressWindow {
+class ProgressWindow : public desktop::ProgressWindow {
 public:
     // The window, built but not shown; onScreen false keeps only the texts
     // (there is no display).
@@ -27,11 +29,13 @@ public:
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
     // Destroys the window; it is gone from the screen when this returns.
-    ~ProgressWindow();
+    ~ProgressWindow() override;
 
+    void ShowPaths(const CString& dataFile, const CString& xfdfFile, const CString& pdfFile) override;
     void SetControlText(int controlId, const CString& text);
     CString ControlText(int controlId) const;
-    // The window icon in several sizes (a GList of GdkPixbuf, not taken over).
+    // The window icon in several sizes (a GList of GdkPixbuf, not taken
+    // over: the window keeps references of its own).
     void SetIcons(GList* pixbufs);
     // Shows the window and returns once it has been painted on the screen.
     void Show();
