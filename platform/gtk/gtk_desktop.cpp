@@ -46,15 +46,15 @@ bool OpenDisplay(const char* argv0) {
 // empty when the program was built without them.
 GObjectListPtr LoadIconPictures() {
     pdfform_icons_register_resource();
-    GList* pictures = nullptr;
+    GObjectListPtr pictures;
     const GStrvPtr names(
         g_resources_enumerate_children(kIconResourceFolder, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
     for (char** name = names.get(); name && *name; ++name) {
         const std::string path = std::string(kIconResourceFolder) + "/" + *name;
         if (GdkPixbuf* picture = gdk_pixbuf_new_from_resource(path.c_str(), nullptr))
-            pictures = g_list_prepend(pictures, picture);
+            pictures.reset(g_list_prepend(pictures.release(), picture));
     }
-    return GObjectListPtr(pictures);
+    return pictures;
 }
 
 class GtkDesktop : public desktop::Desktop {

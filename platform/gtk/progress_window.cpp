@@ -117,7 +117,6 @@ void ProgressWindow::ShowPaths(const CString& dataFile, const CString& xfdfFile,
 }
 
 void ProgressWindow::SetControlText(int controlId, const CString& text) {
-    m_texts[controlId] = text;
     const auto control = m_controls.find(controlId);
     if (control == m_controls.end()) return;
     const std::string shown = Displayable(text);
@@ -125,11 +124,6 @@ void ProgressWindow::SetControlText(int controlId, const CString& text) {
         gtk_label_set_text(GTK_LABEL(control->second), shown.c_str());
     else
         gtk_entry_set_text(GTK_ENTRY(control->second), shown.c_str());
-}
-
-CString ProgressWindow::ControlText(int controlId) const {
-    const auto text = m_texts.find(controlId);
-    return text == m_texts.end() ? CString() : text->second;
 }
 
 void ProgressWindow::SetIcons(GList* pixbufs) {
@@ -142,11 +136,6 @@ void ProgressWindow::Show() {
     gtk_window_present(GTK_WINDOW(m_window));
     PumpEventsUntil([this] { return m_drawn; }, kPaintTimeoutMs);
     gdk_display_sync(gtk_widget_get_display(m_window));
-}
-
-bool ProgressWindow::IsIconic() const {
-    GdkWindow* window = m_window ? gtk_widget_get_window(m_window) : nullptr;
-    return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
 }
 
 void ProgressWindow::SetWaitCursor(bool wait) {

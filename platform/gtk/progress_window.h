@@ -23,8 +23,8 @@ void PumpPendingEvents();
 
 class ProgressWindow : public desktop::ProgressWindow {
 public:
-    // The window, built but not shown; onScreen false keeps only the texts
-    // (there is no display).
+    // The window, built but not shown; with onScreen false (there is no
+    // display) there is no window, and every operation does nothing.
     explicit ProgressWindow(bool onScreen);
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
@@ -32,14 +32,13 @@ public:
     ~ProgressWindow() override;
 
     void ShowPaths(const CString& dataFile, const CString& xfdfFile, const CString& pdfFile) override;
+    // The text of a control of the dialog (IDC_...).
     void SetControlText(int controlId, const CString& text);
-    CString ControlText(int controlId) const;
     // The window icon in several sizes (a GList of GdkPixbuf, not taken
     // over: the window keeps references of its own).
     void SetIcons(GList* pixbufs);
     // Shows the window and returns once it has been painted on the screen.
     void Show();
-    bool IsIconic() const;
     // Shows the wait cursor over the window, or the normal one again.
     void SetWaitCursor(bool wait);
     // The GTK window, or null when there is none.
@@ -54,7 +53,6 @@ private:
     GtkWidget* m_window = nullptr;
     GtkWidget* m_fixed = nullptr;
     std::map<int, GtkWidget*> m_controls;
-    std::map<int, CString> m_texts;
     int m_baseX = 6;   // dialog base units of the window's font, in pixels
     int m_baseY = 13;
     bool m_drawn = false;

@@ -4,6 +4,7 @@
 #include "tests/shell/fake_desktop.h"
 #include "tests/support/work_folder.h"
 
+#include "res/resource.h"
 #include "res/texts.h"
 #include "shell/pdfform_app.h"
 
@@ -158,7 +159,7 @@ std::vector<Scenario> AllScenarios() {
         {.name = "EmptyPdfFormCountsAsFound", .args = {"data.txt"},
          .files = {{"data.txt", kDataFile}, {"form.PDF", ""}}, .handlerOpens = true, .xfdfWritten = true},
         {.name = "MissingStringIsPathAlone", .args = {"missing.txt"},
-         .messages = {{MessageIcon::error, "missing.txt"}}, .missingStrings = {146}},
+         .messages = {{MessageIcon::error, "missing.txt"}}, .missingStrings = {IDS_DATA_FILE_NOT_FOUND}},
         // The desktop's handler and the Acrobat fallback.
         {.name = "HandlerOpens", .args = {"data.txt"}, .files = DataAndForm(), .handler = acrobat,
          .handlerOpens = true, .xfdfWritten = true},
