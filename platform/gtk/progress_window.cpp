@@ -45,6 +45,27 @@ void PumpPendingEvents() {
         g_main_context_iteration(nullptr, FALSE);
 }
 
+namespace {
+
+// Runs the main context until done() holds or timeoutMs have passed, then
+// handles what is still pending.
+template <class Done>
+void PumpEventsUntil(Done done, guint timeoutMs) {
+    bool timedOut = false;
+    const guint timer = g_timeout_add(
+        timeoutMs,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (!done() && !timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!timedOut) g_source_remove(timer);
+    PumpPendingEvents();
+}
+
+}  // namespace
+
 ProgressWindow::ProgressWindow(bool onScreen) {
     if (onScreen) Build();
 }
