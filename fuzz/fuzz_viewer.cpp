@@ -1,17 +1,21 @@
 // Fuzz target: the viewer launch on arbitrary registry values and paths,
-// through the shell's recording fake platform. The registry readers (the
-// PDF class, its display name, its open command), the Acrobat test and the
-// "%1" substitution into the command buffer run on whatever the input puts
-// in the registry; the XFDF file's path is arbitrary bytes too.
+// through the Windows back end on the recording fake of the Win32 calls. The
+// registry readers (the PDF class, its display name, its open command), the
+// Acrobat test and the "%1" substitution into the command buffer run on
+// whatever the input puts in the registry; the XFDF file's path is
+// arbitrary bytes too.
 //
 // Input: one byte of switches, then the class name, the display name, the
 // open command and the XFDF path, separated by 0x01 bytes.
 
 #include "framework/user_feedback.h"
 #include "fuzz/require.h"
+#include "platform/win32/pdf_registry.h"
+#include "platform/win32/registry_value.h"
+#include "platform/win32/win32_desktop.h"
 #include "shell/pdfform_dlg.h"
 #include "shell/viewer_command.h"
-#include "tests/shell/fake_platform.h"
+#include "tests/win32_desktop/fake_system_calls.h"
 
 #include <algorithm>
 #include <array>
@@ -51,7 +55,7 @@ Input Parse(const std::uint8_t* data, std::size_t size) {
 
 // The registry of the input: each switch bit that is clear leaves out a key
 // or its default value.
-void FillRegistry(FakePlatform& fake, const Input& in) {
+void FillRegistry(FakeSystemCalls& fake, const Input& in) {
     const auto on = [&](unsigned bit) { return (in.switches & (1u << bit)) == 0; };
     // The keys are named as a C string names them: up to a zero byte.
     const std::string className(in.className.c_str());
@@ -60,7 +64,7 @@ void FillRegistry(FakePlatform& fake, const Input& in) {
     if (on(4))
         fake.registry[className + kOpenCommandSuffix] =
             on(5) ? std::optional(in.command) : std::nullopt;
-    fake.shellOpenResult = on(6) ? 2 : 42;
+    fake.shellExecuteResult = on(6) ? 2 : 42;
 }
 
 // A folder of this process for the XFDF file that ShowForm saves, removed
@@ -91,19 +95,19 @@ const std::string& WorkPath() {
     return folder.path();
 }
 
-void CheckReaders(FakePlatform& fake, const Input& in) {
-    CPdfFormDlg dlg(fake);
-    const BOOL acrobat = dlg.IsAcrobatPdfHandler();
+void CheckReaders(FakeSystemCalls& fake, const Input& in) {
+    win32::PdfRegistry registry(fake);
+    const bool acrobat = registry.DisplayNameContains(kAcrobatName);
     Require(!acrobat || std::string_view(in.displayName).find("Adobe Acrobat") != std::string::npos,
             "only a display name with \"Adobe Acrobat\" is Acrobat");
     Require(fake.openKeys == 0, "every key the Acrobat test opens is closed");
 
-    std::array<char, kCommandBufferSize + 1> buffer;
+    std::array<char, win32::kCommandBufferSize + 1> buffer;
     buffer.fill('#');
-    dlg.GetPdfOpenCommand(buffer.data());
-    const auto end = std::find(buffer.begin(), buffer.begin() + kRegValueLimit, '\0');
-    Require(end != buffer.begin() + kRegValueLimit, "the open command is a text of the limit");
-    Require(buffer[kCommandBufferSize] == '#', "the open command stays in its buffer");
+    registry.GetPdfOpenCommand(buffer.data());
+    const auto end = std::find(buffer.begin(), buffer.begin() + win32::kRegValueLimit, '\0');
+    Require(end != buffer.begin() + win32::kRegValueLimit, "the open command is a text of the limit");
+    Require(buffer[win32::kCommandBufferSize] == '#', "the open command stays in its buffer");
     Require(std::string_view(buffer.data()).empty() ||
                 std::string_view(buffer.data()) == std::string_view(in.command.c_str()),
             "the open command is the registry's, or empty");
@@ -117,8 +121,9 @@ std::string NameInWorkFolder(const std::string& path) {
     return name;
 }
 
-void CheckLaunch(FakePlatform& fake, const Input& in) {
-    CPdfFormDlg dlg(fake);
+void CheckLaunch(FakeSystemCalls& fake, const Input& in) {
+    win32::Win32Desktop desktop(fake);
+    CPdfFormDlg dlg(desktop);
     const std::string xfdf = WorkPath() + "/" + NameInWorkFolder(in.xfdfPath);
     dlg.m_doc.m_strXfdfPath = CString(xfdf);
     dlg.m_strXfdfFile = CString(in.xfdfPath);
@@ -130,17 +135,15 @@ void CheckLaunch(FakePlatform& fake, const Input& in) {
     std::error_code ignored;
     const bool saved = std::filesystem::is_regular_file(std::filesystem::symlink_status(xfdf, ignored)) &&
                        std::filesystem::remove(xfdf, ignored);
-    Require(saved || fake.CallsStartingWith("ShellOpen").empty(), "only a file that was saved is opened");
+    Require(saved || fake.CallsStartingWith("ShellExecute").empty(), "only a file that was saved is opened");
     Require(fake.openKeys == 0, "every key the launch opens is closed");
-    Require(fake.launches.size() <= 1, "at most one command is started");
-    if (fake.launches.empty()) return;
-    const os::CommandLaunch& launch = fake.launches.front();
-    Require(static_cast<std::size_t>(launch.commandLine.GetLength()) < kCommandBufferSize,
-            "the command line fits the command buffer");
-    if (launch.commandLine.IsEmpty()) return;
-    Require(launch.file == dlg.m_doc.GetPathName(), "the launch gets the path that the save wrote");
-    const CString line = SubstituteFile(launch.templ, launch.file);
-    Require(launch.commandLine == line, "the command line is the template with the file for each %1");
+    Require(!fake.WaitCursorShown(), "the wait cursor is ended");
+    Require(fake.commandLines.size() <= 1, "at most one command is started");
+    if (fake.commandLines.empty()) return;
+    const std::string& line = fake.commandLines.front();
+    Require(line.size() < win32::kCommandBufferSize, "the command line fits the command buffer");
+    Require(line == SubstituteFile(CString(in.command.c_str()), dlg.m_doc.GetPathName()).Str(),
+            "the command line is the registry's command with the saved path for each %1");
 }
 
 void CheckSubstitution(const Input& in) {
@@ -156,10 +159,11 @@ void CheckSubstitution(const Input& in) {
 
 void CheckTermination(const Input& in) {
     // A value as the registry may store it: cut or not, terminated or not.
+    using win32::kRegValueLimit;
     std::vector<char> buffer(kRegValueLimit + 1, '#');
     const std::size_t stored = std::min<std::size_t>(in.displayName.size(), kRegValueLimit);
     std::memcpy(buffer.data(), in.displayName.data(), stored);
-    const bool ok = TerminateRegValue(buffer.data(), kRegValueLimit, stored);
+    const bool ok = win32::TerminateRegValue(buffer.data(), kRegValueLimit, stored);
     const std::size_t length = std::strlen(buffer.data());
     Require(length < kRegValueLimit && buffer[kRegValueLimit] == '#',
             "a terminated value stays in its buffer");
@@ -172,12 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetFailureReporter([](const CString&) {});
     const Input in = Parse(data, size);
     {
-        FakePlatform fake;
+        FakeSystemCalls fake;
         FillRegistry(fake, in);
         CheckReaders(fake, in);
     }
     {
-        FakePlatform fake;
+        FakeSystemCalls fake;
         FillRegistry(fake, in);
         CheckLaunch(fake, in);
     }

@@ -1,23 +1,22 @@
 // CPdfFormApp: the desktop program's application object, and the entry
-// that a platform's main() calls.
+// that a desktop's main() calls.
 #pragma once
 
 #include "framework/types.h"
-#include "platform/platform.h"
+#include "platform/desktop.h"
 #include "shell/winapp.h"
 
 class CPdfFormApp : public CWinApp {
 public:
     using CWinApp::CWinApp;
 
-    // The whole job, in this order: common controls, the base start-up, the
-    // progress dialog as main window, created from template 102 (its checks
-    // run here), shown, ShowForm, destroyed. Returns FALSE: there is no
-    // message loop.
+    // The whole job: the progress window, in whose making the checks of the
+    // data file and the PDF form run, and once it is shown, ShowForm.
+    // Returns FALSE: there is no message loop.
     BOOL InitInstance() override;
 };
 
-// Runs the desktop program on platform and returns its exit status, which
-// is always 0. A framework failure that would end the program is shown
-// with the framework's message instead.
-int RunPdfForm(os::Platform& platform);
+// Runs the desktop program on the desktop's back end and returns its exit
+// status, which is always 0. A framework failure that would end the program
+// is shown with the framework's message instead.
+int RunPdfForm(desktop::Desktop& desktop);

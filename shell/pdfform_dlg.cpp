@@ -30,28 +30,20 @@ CString DataFileArgument() {
 
 }  // namespace
 
-CPdfFormDlg::CPdfFormDlg(os::Platform& platform, CWnd* /*parent*/)
-    : CDialog(platform),
-      m_hIcon(platform.LoadIcon(IDR_MAINFRAME)),
-      m_bReady(TRUE) {}
+CPdfFormDlg::CPdfFormDlg(desktop::Desktop& desktop) : m_desktop(desktop) {}
 
-BOOL CPdfFormDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
-    SetDlgItemText(IDC_WAIT_TEXT, m_platform.LoadString(IDS_WAIT_TEXT));
+void CPdfFormDlg::OnInitDialog(desktop::ProgressWindow& window) {
     try {
-        FindDataFile(DataFileArgument());
+        FindDataFile(DataFileArgument(), window);
     } catch (const CException& e) {
         // A path the document refuses, or memory exhaustion: nothing may
         // be written or launched for this data file.
         m_bReady = FALSE;
         ReportFailure(e.GetErrorMessage());
     }
-    return TRUE;
 }
 
-void CPdfFormDlg::FindDataFile(const CString& path) {
+void CPdfFormDlg::FindDataFile(const CString& path, desktop::ProgressWindow& window) {
     switch (CheckFile(path)) {
         case FileCheck::missing: ReportMissingFile(IDS_DATA_FILE_NOT_FOUND, path); return;
         case FileCheck::pathTooLong: ReportMissingFile(IDS_PATH_TOO_LONG, path); return;
@@ -60,7 +52,7 @@ void CPdfFormDlg::FindDataFile(const CString& path) {
     }
     m_strDataFile = path;
     ReadDataFile();
-    FindPdfForm();
+    FindPdfForm(window);
 }
 
 void CPdfFormDlg::ReadDataFile() {
@@ -71,42 +63,17 @@ void CPdfFormDlg::ReadDataFile() {
 }
 
 // An empty form counts as found: the viewer tells what is wrong with it.
-void CPdfFormDlg::FindPdfForm() {
+void CPdfFormDlg::FindPdfForm(desktop::ProgressWindow& window) {
     switch (CheckFile(m_strPdfFile)) {
         case FileCheck::missing: ReportMissingFile(IDS_PDF_FORM_NOT_FOUND, m_strPdfFile); return;
         case FileCheck::pathTooLong: ReportMissingFile(IDS_PATH_TOO_LONG, m_strPdfFile); return;
         case FileCheck::empty:
-        case FileCheck::found: UpdateData(FALSE); return;
+        case FileCheck::found: window.ShowPaths(m_strDataFile, m_strXfdfFile, m_strPdfFile); return;
     }
 }
 
 void CPdfFormDlg::ReportMissingFile(unsigned messageId, const CString& path) {
-    const CString text = m_platform.LoadString(messageId) + path;
+    const CString text = m_desktop.LoadText(messageId) + path;
     m_bReady = FALSE;
-    AfxMessageBox(text, os::MessageIcon::error);
+    AfxMessageBox(text, desktop::MessageIcon::error);
 }
-
-void CPdfFormDlg::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, IDC_DATA_FILE, m_strDataFile);
-    DDX_Text(pDX, IDC_XFDF_FILE, m_strXfdfFile);
-    DDX_Text(pDX, IDC_PDF_FILE, m_strPdfFile);
-}
-
-void CPdfFormDlg::OnPaint() {
-    if (!IsIconic()) {
-        CDialog::OnPaint();
-        return;
-    }
-    const os::PaintContext dc = m_platform.BeginPaint(m_hWnd);
-    m_platform.SendIconEraseBackground(m_hWnd, dc);
-    int iconWidth = 0;
-    int iconHeight = 0;
-    m_platform.GetIconSize(iconWidth, iconHeight);
-    const os::ClientRect rect = m_platform.GetClientRect(m_hWnd);
-    const int x = (rect.right - rect.left - iconWidth + 1) / 2;
-    const int y = (rect.bottom - rect.top - iconHeight + 1) / 2;
-    m_platform.DrawIcon(dc, x, y, m_hIcon);
-    m_platform.EndPaint(m_hWnd, dc);
-}
-
-os::IconHandle CPdfFormDlg::OnQueryDragIcon() { return m_hIcon; }

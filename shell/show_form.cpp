@@ -1,5 +1,4 @@
-// The viewer launch of the progress dialog: ShowForm and its two registry
-// readers.
+// The viewer launch of the progress dialog: ShowForm and the Acrobat test.
 #include "shell/pdfform_dlg.h"
 
 #include "framework/exceptions.h"
@@ -7,45 +6,6 @@
 #include "res/resource.h"
 #include "shell/viewer_command.h"
 #include "shell/winapp.h"
-
-#include <array>
-#include <cstring>
-#include <memory>
-
-namespace {
-
-// ShellExecute's results up to this value are failures.
-constexpr long kShellOpenFailureMax = 32;
-
-// A key of the registry, opened by name and closed on every path out.
-class RegistryKey {
-public:
-    explicit RegistryKey(os::Platform& platform) : m_platform(platform) {}
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey() { Close(); }
-
-    bool Open(const char* name) {
-        m_open = m_platform.RegOpenKey(CString(name), m_key) == os::kRegSuccess;
-        return m_open;
-    }
-    void Close() {
-        if (m_open) m_platform.RegCloseKey(m_key);
-        m_open = false;
-    }
-    os::RegKey Get() const { return m_key; }
-
-private:
-    os::Platform& m_platform;
-    os::RegKey m_key = nullptr;
-    bool m_open = false;
-};
-
-std::unique_ptr<char[]> NewRegBuffer() {
-    return std::make_unique<char[]>(kRegValueLimit);
-}
-
-}  // namespace
 
 void CPdfFormDlg::ShowForm() {
     if (!m_bReady) return;
@@ -55,12 +15,16 @@ void CPdfFormDlg::ShowForm() {
     // would show another person's data.
     if (!saved) return;
     const CString xfdf = m_doc.GetPathName();  // the path the save wrote
-    if (m_platform.ShellOpen(xfdf, os::kShowMaximized) > kShellOpenFailureMax) return;
+    if (m_desktop.OpenWithHandler(xfdf)) return;
     if (IsAcrobatPdfHandler()) {
         RunPdfOpenCommand(xfdf);
         return;
     }
-    AfxMessageBox(m_platform.LoadString(IDS_ACROBAT_NOT_FOUND), os::MessageIcon::error);
+    AfxMessageBox(m_desktop.LoadText(IDS_ACROBAT_NOT_FOUND), desktop::MessageIcon::error);
+}
+
+BOOL CPdfFormDlg::IsAcrobatPdfHandler() {
+    return m_desktop.PdfHandlerNameContains(kAcrobatName) ? TRUE : FALSE;
 }
 
 // False when nothing was written: after the framework's message when the
@@ -78,76 +42,24 @@ bool CPdfFormDlg::SaveXfdf() {
 }
 
 void CPdfFormDlg::RunPdfOpenCommand(const CString& file) {
-    std::array<char, kCommandBufferSize> command{};
-    const long lookup = ReadPdfOpenCommand(command.data());
-    if (lookup != os::kRegSuccess || command[0] == '\0') {
-        ReportLaunchFailure(lookup == os::kRegMoreData ? IDS_ACROBAT_COMMAND_TOO_LONG
-                                                       : IDS_ACROBAT_COMMAND_NOT_FOUND);
+    using Lookup = desktop::OpenCommandLookup::Result;
+    const desktop::OpenCommandLookup lookup = m_desktop.FindPdfOpenCommand();
+    if (lookup.result == Lookup::tooLong) {
+        ReportLaunchFailure(IDS_ACROBAT_COMMAND_TOO_LONG);
         return;
     }
-    const CString templ(command.data());
-    const CString line = SubstituteFile(templ, file);
-    if (!FitsCommandBuffer(line)) {
-        ReportLaunchFailure(IDS_ACROBAT_COMMAND_TOO_LONG);  // it would be cut
+    if (lookup.result == Lookup::missing || lookup.command.IsEmpty()) {
+        ReportLaunchFailure(IDS_ACROBAT_COMMAND_NOT_FOUND);
         return;
     }
-    std::memcpy(command.data(), line.GetString(), static_cast<std::size_t>(line.GetLength()) + 1);
-    if (!StartPdfOpenCommand({templ, file, CString(command.data())}))
-        ReportLaunchFailure(IDS_ACROBAT_NOT_STARTED, line);
-}
-
-bool CPdfFormDlg::StartPdfOpenCommand(const os::CommandLaunch& launch) {
-    CWaitCursor wait;
-    const bool started = m_platform.StartCommand(launch, os::kShowDefault);
-    wait.Restore();
-    return started;
+    const desktop::OpenCommand command{lookup.command, file, SubstituteFile(lookup.command, file)};
+    switch (m_desktop.RunOpenCommand(command)) {
+        case desktop::LaunchResult::started: return;
+        case desktop::LaunchResult::tooLong: ReportLaunchFailure(IDS_ACROBAT_COMMAND_TOO_LONG); return;
+        case desktop::LaunchResult::failed: ReportLaunchFailure(IDS_ACROBAT_NOT_STARTED, command.line); return;
+    }
 }
 
 void CPdfFormDlg::ReportLaunchFailure(unsigned messageId, const CString& detail) {
-    AfxMessageBox(m_platform.LoadString(messageId) + detail, os::MessageIcon::error);
-}
-
-BOOL CPdfFormDlg::IsAcrobatPdfHandler() {
-    RegistryKey pdfKey(m_platform);
-    if (!pdfKey.Open(".pdf")) return FALSE;
-    const std::unique_ptr<char[]> buffer = NewRegBuffer();
-    if (ReadDefaultValue(pdfKey.Get(), buffer.get()) != os::kRegSuccess) return FALSE;
-    pdfKey.Close();
-    RegistryKey classKey(m_platform);
-    if (!classKey.Open(buffer.get())) return FALSE;
-    if (ReadDefaultValue(classKey.Get(), buffer.get()) != os::kRegSuccess) return FALSE;
-    return m_platform.ContainsText(buffer.get(), kAcrobatName) ? TRUE : FALSE;
-}
-
-void CPdfFormDlg::GetPdfOpenCommand(char* buffer) {
-    ReadPdfOpenCommand(buffer);
-}
-
-// GetPdfOpenCommand, telling why the buffer stays empty: kRegSuccess when
-// the command was read, kRegMoreData when a value or the key name is over
-// its limit, another result when a key or value is missing.
-long CPdfFormDlg::ReadPdfOpenCommand(char* buffer) {
-    buffer[0] = '\0';
-    RegistryKey pdfKey(m_platform);
-    if (!pdfKey.Open(".pdf")) return os::kRegNotFound;
-    const std::unique_ptr<char[]> keyName = NewRegBuffer();
-    if (const long read = ReadDefaultValue(pdfKey.Get(), keyName.get()); read != os::kRegSuccess) return read;
-    if (!OpenCommandKeyFits(keyName.get())) return os::kRegMoreData;
-    std::strcat(keyName.get(), kOpenCommandKeySuffix);
-    pdfKey.Close();
-    RegistryKey commandKey(m_platform);
-    if (!commandKey.Open(keyName.get())) return os::kRegNotFound;
-    return ReadDefaultValue(commandKey.Get(), buffer);  // on failure the buffer is empty
-}
-
-// Reads key's default value into buffer (kRegValueLimit bytes) as a
-// zero-terminated text. On failure the buffer holds an empty text.
-long CPdfFormDlg::ReadDefaultValue(os::RegKey key, char* buffer) {
-    unsigned long size = kRegValueLimit;
-    const long result = m_platform.RegQueryDefaultValue(key, buffer, size);
-    if (result != os::kRegSuccess) {
-        buffer[0] = '\0';
-        return result;
-    }
-    return TerminateRegValue(buffer, kRegValueLimit, size) ? os::kRegSuccess : os::kRegMoreData;
+    AfxMessageBox(m_desktop.LoadText(messageId) + detail, desktop::MessageIcon::error);
 }

@@ -1,13 +1,11 @@
 // A small application layer of our own in the manner of the class library
 // the program was designed on: the application object, its command-line
-// parsing and its message boxes, all over os::Platform.
+// parsing and its message boxes, over the desktop interface.
 #pragma once
 
 #include "framework/cstring.h"
 #include "framework/types.h"
-#include "platform/platform.h"
-
-class CWnd;
+#include "platform/desktop.h"
 
 // Receives the arguments of the command line one by one.
 class CCommandLineInfo {
@@ -25,9 +23,8 @@ public:
 class CWinApp {
 public:
     // Becomes the application of AfxGetApp() for its lifetime; it installs
-    // the framework's failure reporter (a message box with the warning icon,
-    // owned by the main window) and wait cursor (the platform's).
-    explicit CWinApp(os::Platform& platform);
+    // the framework's failure reporter: a message box with the warning icon.
+    explicit CWinApp(desktop::Desktop& desktop);
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
     virtual ~CWinApp();
@@ -40,24 +37,19 @@ public:
     // Runs InitInstance, then ExitInstance; returns the exit status.
     int Run();
 
-    // Hands every argument of the process to info, by the platform's rules.
+    // Hands every argument of the process to info, by the desktop's rules.
     void ParseCommandLine(CCommandLineInfo& info);
 
-    os::Platform& Platform() const { return m_platform; }
-    // The main window's handle, or null when there is no main window or its
-    // window does not exist.
-    os::WindowHandle MainWindowHandle() const;
-
-    // The main window; reset to null when its window is destroyed.
-    CWnd* m_pMainWnd = nullptr;
+    desktop::Desktop& Desktop() const { return m_desktop; }
 
 private:
-    os::Platform& m_platform;
+    desktop::Desktop& m_desktop;
 };
 
 // The application object that is alive, or null.
 CWinApp* AfxGetApp();
 
-// A modal message box with an OK button, owned by the application's main
-// window, captioned with the program's name.
-void AfxMessageBox(const CString& text, os::MessageIcon icon);
+// A modal message box with an OK button, kept above the progress window,
+// captioned with the program's name. Without an application object the text
+// goes to standard error.
+void AfxMessageBox(const CString& text, desktop::MessageIcon icon);

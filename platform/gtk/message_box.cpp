@@ -15,11 +15,11 @@ CString PlainLineBreaks(const CString& text) {
 namespace {
 
 // The text beside its icon, as the dialog's content.
-GtkWidget* MessageContent(const char* text, os::MessageIcon icon) {
+GtkWidget* MessageContent(const char* text, desktop::MessageIcon icon) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     gtk_container_set_border_width(GTK_CONTAINER(box), 12);
     GtkWidget* image = gtk_image_new_from_icon_name(
-        icon == os::MessageIcon::warning ? "dialog-warning" : "dialog-error", GTK_ICON_SIZE_DIALOG);
+        icon == desktop::MessageIcon::warning ? "dialog-warning" : "dialog-error", GTK_ICON_SIZE_DIALOG);
     gtk_widget_set_valign(image, GTK_ALIGN_START);
     GtkWidget* label = gtk_label_new(text);
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
@@ -34,7 +34,7 @@ GtkWidget* MessageContent(const char* text, os::MessageIcon icon) {
 }  // namespace
 
 void ShowMessageDialog(GtkWindow* owner, const CString& title, const CString& text,
-                       os::MessageIcon icon) {
+                       desktop::MessageIcon icon) {
     const CString plain = PlainLineBreaks(text);
     const GCharPtr shown(g_utf8_make_valid(plain.GetString(), plain.GetLength()));
     GtkWidget* dialog = gtk_dialog_new_with_buttons(

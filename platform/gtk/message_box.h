@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/cstring.h"
-#include "platform/platform.h"
+#include "platform/desktop.h"
 
 #include <gtk/gtk.h>
 
@@ -15,14 +15,18 @@ namespace gtkui {
 CString PlainLineBreaks(const CString& text);
 
 // A modal dialog with the text beside the icon and one OK button (also
-// taken by Enter), captioned title,
-// kept above owner (may be null); returns when it has been dismissed and
-// is gone from the screen.
+// taken by Enter), captioned title, kept above owner (may be null); returns
+// when it has been dismissed and is gone from the screen.
 void ShowMessageDialog(GtkWindow* owner, const CString& title, const CString& text,
-                       os::MessageIcon icon);
+                       desktop::MessageIcon icon);
 
 // Writes "<program>: <text>" and a line break to out, with plain line
 // breaks in text.
 void PrintMessage(std::FILE* out, const CString& program, const CString& text);
 
 }  // namespace gtkui
+
+// The name pdfform-view's front end still uses for the icons.
+namespace os {
+using MessageIcon = desktop::MessageIcon;
+}  // namespace os

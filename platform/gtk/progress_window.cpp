@@ -17,7 +17,7 @@ constexpr int kMaxPendingRounds = 1000;
 struct DialogItem {
     int id, x, y, width, height;  // dialog units
 };
-// The controls of template 102, in template order.
+// The controls of dialog IDD_PDFFORM_DIALOG, in template order.
 constexpr DialogItem kEdits[] = {
     {IDC_DATA_FILE, 6, 24, 53, 12},
     {IDC_XFDF_FILE, 72, 24, 54, 12},
@@ -32,9 +32,9 @@ std::string Displayable(const CString& text) {
     return valid.get();
 }
 
-PangoAttrList* BoldAttributes() {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+PangoAttrListPtr BoldAttributes() {
+    PangoAttrListPtr attributes(pango_attr_list_new());
+    pango_attr_list_insert(attributes.get(), pango_attr_weight_new(PANGO_WEIGHT_BOLD));
     return attributes;
 }
 
@@ -44,6 +44,27 @@ void PumpPendingEvents() {
     for (int round = 0; round < kMaxPendingRounds && g_main_context_pending(nullptr); ++round)
         g_main_context_iteration(nullptr, FALSE);
 }
+
+namespace {
+
+// Runs the main context until done() holds or timeoutMs have passed, then
+// handles what is still pending.
+template <class Done>
+void PumpEventsUntil(Done done, guint timeoutMs) {
+    bool timedOut = false;
+    const guint timer = g_timeout_add(
+        timeoutMs,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (!done() && !timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!timedOut) g_source_remove(timer);
+    PumpPendingEvents();
+}
+
+}  // namespace
 
 ProgressWindow::ProgressWindow(bool onScreen) {
     if (onScreen) Build();
@@ -72,21 +93,19 @@ void ProgressWindow::Build() {
     g_signal_connect(m_window, "delete-event", G_CALLBACK(gtk_true), nullptr);
 
     GtkWidget* label = gtk_label_new("");
-    PangoAttrList* bold = BoldAttributes();
-    gtk_label_set_attributes(GTK_LABEL(label), bold);
+    const PangoAttrListPtr bold = BoldAttributes();
+    gtk_label_set_attributes(GTK_LABEL(label), bold.get());
     gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
     gtk_label_set_xalign(GTK_LABEL(label), 0.5f);
 
     // Dialog units follow the dialog's font: a quarter of its average
     // character width, an eighth of its height.
-    PangoLayout* layout =
-        gtk_widget_create_pango_layout(label, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    pango_layout_set_attributes(layout, bold);
+    const GObjectPtr<PangoLayout> layout(
+        gtk_widget_create_pango_layout(label, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    pango_layout_set_attributes(layout.get(), bold.get());
     int width = 0;
     int height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
-    g_object_unref(layout);
-    pango_attr_list_unref(bold);
+    pango_layout_get_pixel_size(layout.get(), &width, &height);
     if (width > 0 && height > 0) {
         m_baseX = (width / 26 + 1) / 2;
         m_baseY = height;
@@ -111,8 +130,14 @@ void ProgressWindow::Place(GtkWidget* child, int x, int y, int width, int height
     gtk_fixed_put(GTK_FIXED(m_fixed), child, x * m_baseX / 4, y * m_baseY / 8);
 }
 
+void ProgressWindow::ShowPaths(const CString& dataFile, const CString& xfdfFile,
+                               const CString& pdfFile) {
+    SetControlText(IDC_DATA_FILE, dataFile);
+    SetControlText(IDC_XFDF_FILE, xfdfFile);
+    SetControlText(IDC_PDF_FILE, pdfFile);
+}
+
 void ProgressWindow::SetControlText(int controlId, const CString& text) {
-    m_texts[controlId] = text;
     const auto control = m_controls.find(controlId);
     if (control == m_controls.end()) return;
     const std::string shown = Displayable(text);
@@ -120,11 +145,6 @@ void ProgressWindow::SetControlText(int controlId, const CString& text) {
         gtk_label_set_text(GTK_LABEL(control->second), shown.c_str());
     else
         gtk_entry_set_text(GTK_ENTRY(control->second), shown.c_str());
-}
-
-CString ProgressWindow::ControlText(int controlId) const {
-    const auto text = m_texts.find(controlId);
-    return text == m_texts.end() ? CString() : text->second;
 }
 
 void ProgressWindow::SetIcons(GList* pixbufs) {
@@ -139,18 +159,12 @@ void ProgressWindow::Show() {
     gdk_display_sync(gtk_widget_get_display(m_window));
 }
 
-bool ProgressWindow::IsIconic() const {
-    GdkWindow* window = m_window ? gtk_widget_get_window(m_window) : nullptr;
-    return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
-}
-
 void ProgressWindow::SetWaitCursor(bool wait) {
     GdkWindow* window = m_window ? gtk_widget_get_window(m_window) : nullptr;
     if (!window) return;
     GdkDisplay* display = gdk_window_get_display(window);
-    GdkCursor* cursor = wait ? gdk_cursor_new_from_name(display, "wait") : nullptr;
-    gdk_window_set_cursor(window, cursor);
-    if (cursor) g_object_unref(cursor);
+    const GObjectPtr<GdkCursor> cursor(wait ? gdk_cursor_new_from_name(display, "wait") : nullptr);
+    gdk_window_set_cursor(window, cursor.get());
     gdk_display_flush(display);
 }
 

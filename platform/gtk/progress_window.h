@@ -1,10 +1,12 @@
-// The progress window "PDF tiskopisy" that dialog template 102 describes:
-// a caption, one centred bold line (control 145) and three hidden fields
-// (controls 1000 to 1002), about 212 x 36 dialog units, centred on the
-// screen, with no close, minimize or maximize button.
+// The progress window "PDF tiskopisy" that dialog IDD_PDFFORM_DIALOG
+// describes: a caption, one centred bold line (IDC_WAIT_TEXT) and three
+// hidden fields (IDC_DATA_FILE, IDC_XFDF_FILE, IDC_PDF_FILE), about
+// 212 x 36 dialog units, centred on the screen, with no close, minimize or
+// maximize button.
 #pragma once
 
 #include "framework/cstring.h"
+#include "platform/desktop.h"
 
 #include <gtk/gtk.h>
 
@@ -12,30 +14,27 @@
 
 namespace gtkui {
 
-// Runs the main context until done() holds or timeoutMs have passed, then
-// handles what is still pending.
-template <class Done>
-void PumpEventsUntil(Done done, guint timeoutMs);
 // Handles every pending event.
 void PumpPendingEvents();
 
-class ProgressWindow {
+class ProgressWindow : public desktop::ProgressWindow {
 public:
-    // The window, built but not shown; onScreen false keeps only the texts
-    // (there is no display).
+    // The window, built but not shown; with onScreen false (there is no
+    // display) there is no window, and every operation does nothing.
     explicit ProgressWindow(bool onScreen);
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
     // Destroys the window; it is gone from the screen when this returns.
-    ~ProgressWindow();
+    ~ProgressWindow() override;
 
+    void ShowPaths(const CString& dataFile, const CString& xfdfFile, const CString& pdfFile) override;
+    // The text of a control of the dialog (IDC_...).
     void SetControlText(int controlId, const CString& text);
-    CString ControlText(int controlId) const;
-    // The window icon in several sizes (a GList of GdkPixbuf, not taken over).
+    // The window icon in several sizes (a GList of GdkPixbuf, not taken
+    // over: the window keeps references of its own).
     void SetIcons(GList* pixbufs);
     // Shows the window and returns once it has been painted on the screen.
     void Show();
-    bool IsIconic() const;
     // Shows the wait cursor over the window, or the normal one again.
     void SetWaitCursor(bool wait);
     // The GTK window, or null when there is none.
@@ -50,25 +49,9 @@ private:
     GtkWidget* m_window = nullptr;
     GtkWidget* m_fixed = nullptr;
     std::map<int, GtkWidget*> m_controls;
-    std::map<int, CString> m_texts;
     int m_baseX = 6;   // dialog base units of the window's font, in pixels
     int m_baseY = 13;
     bool m_drawn = false;
 };
-
-template <class Done>
-void PumpEventsUntil(Done done, guint timeoutMs) {
-    bool timedOut = false;
-    const guint timer = g_timeout_add(
-        timeoutMs,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut);
-    while (!done() && !timedOut) g_main_context_iteration(nullptr, TRUE);
-    if (!timedOut) g_source_remove(timer);
-    PumpPendingEvents();
-}
 
 }  // namespace gtkui

@@ -7,7 +7,7 @@ namespace gtkui {
 
 // The text of string id (UTF-8), or an empty text when there is none.
 CString LoadStringResource(unsigned id);
-// The caption of dialog template 102.
+// The caption of dialog IDD_PDFFORM_DIALOG.
 CString DialogCaption();
 
 }  // namespace gtkui

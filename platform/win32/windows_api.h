@@ -1,8 +1,9 @@
 // The Windows headers, as the Windows back end uses them.
 //
 // <windows.h> defines macros such as LoadString and MessageBox that would
-// rename the members of os::Platform; they are undone here, and the back end
-// calls the byte (A) or Unicode (W) form of each function by its full name.
+// rename the members of win32::SystemCalls (system_calls.h); they are undone
+// here, and the code calls the byte (A) or Unicode (W) form of each function
+// by its full name.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN

@@ -1,13 +1,11 @@
-// The pure helpers of the shell: the command-line rules, the Acrobat test
-// and the making of registry values into texts.
+// The pure helpers of the shell: the command-line rules and the making of
+// the command line from an open command.
 #include "shell/command_line.h"
-#include "tests/shell/fake_platform.h"
 #include "shell/viewer_command.h"
 #include "shell/winapp.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,52 +52,8 @@ TEST(CommandLine, OptionsLoseTheirPrefix) {
     EXPECT_FALSE(args[2].flag);
 }
 
-// The search that the Acrobat test asks of the platform, as every platform
-// but Windows with a double-byte code page does it.
-TEST(AcrobatTest, ExactCaseSensitiveSearchAnywhere) {
-    const std::vector<std::pair<const char*, bool>> cases = {
-        {"Adobe Acrobat", true},
-        {"Adobe Acrobat Reader DC", true},
-        {"PDF of Adobe Acrobat", true},
-        {"adobe acrobat", false},
-        {"Adobe  Acrobat", false},
-        {"Adobe Acroba", false},
-        {"", false},
-    };
-    FakePlatform platform;
-    for (const auto& [name, found] : cases) EXPECT_EQ(platform.ContainsText(name, kAcrobatName), found) << name;
-}
-
-TEST(RegistryValue, TerminatedOrRefused) {
-    char buffer[kRegValueLimit];
-    // A value with its zero byte stays as it is.
-    std::memcpy(buffer, "abc", 4);
-    EXPECT_TRUE(TerminateRegValue(buffer, kRegValueLimit, 4));
-    EXPECT_STREQ(buffer, "abc");
-    // Stored without the zero byte: terminated after its last byte.
-    std::memcpy(buffer, "abcX", 4);
-    EXPECT_TRUE(TerminateRegValue(buffer, kRegValueLimit, 3));
-    EXPECT_STREQ(buffer, "abc");
-    // Nothing stored: empty.
-    EXPECT_TRUE(TerminateRegValue(buffer, kRegValueLimit, 0));
-    EXPECT_STREQ(buffer, "");
-    // The whole buffer without a zero byte may be a cut value: refused.
-    std::memset(buffer, 'a', sizeof buffer);
-    EXPECT_FALSE(TerminateRegValue(buffer, kRegValueLimit, kRegValueLimit));
-    EXPECT_STREQ(buffer, "");
-    // The whole buffer with the zero byte last: 259 bytes of text.
-    buffer[kRegValueLimit - 1] = '\0';
-    std::memset(buffer, 'a', kRegValueLimit - 1);
-    EXPECT_TRUE(TerminateRegValue(buffer, kRegValueLimit, kRegValueLimit));
-    EXPECT_EQ(std::strlen(buffer), kRegValueLimit - 1);
-}
-
-TEST(OpenCommand, KeyNameAndCommandLimits) {
-    EXPECT_TRUE(OpenCommandKeyFits(std::string(240, 'c').c_str()));
-    EXPECT_FALSE(OpenCommandKeyFits(std::string(241, 'c').c_str()));
-    EXPECT_TRUE(FitsCommandBuffer(CString(std::string(519, 'a'))));
-    EXPECT_FALSE(FitsCommandBuffer(CString(std::string(520, 'a'))));
-    // Left to right, no overlap, the inserted text not searched again.
+TEST(OpenCommand, SubstitutionLeftToRightWithoutOverlap) {
+    // The inserted text is not searched again.
     EXPECT_EQ(SubstituteFile("a %1%1 %11", "%1x"), "a %1x%1x %1x1");
     EXPECT_EQ(SubstituteFile("a %%1", "f"), "a %f");
 }

@@ -1,8 +1,10 @@
-// The desktop program's whole run on the recording fake platform, one
+// The desktop program's whole run on the recording fake desktop, one
 // scenario per row: what the user is told, what is written and what is
 // started.
-#include "tests/shell/shell_test_support.h"
+#include "tests/shell/fake_desktop.h"
+#include "tests/support/work_folder.h"
 
+#include "res/resource.h"
 #include "res/texts.h"
 #include "shell/pdfform_app.h"
 
@@ -20,7 +22,9 @@
 
 namespace {
 
-using os::MessageIcon;
+using desktop::MessageIcon;
+using Lookup = desktop::OpenCommandLookup::Result;
+using Launch = desktop::LaunchResult;
 
 const std::string kMsg146 = PDFFORM_TEXT_146;
 const std::string kMsg147 = PDFFORM_TEXT_147;
@@ -43,22 +47,32 @@ struct Expected {
     std::string text;
 };
 
+// The default PDF handler of a scenario.
+struct PdfHandler {
+    std::optional<std::string> name;
+    desktop::OpenCommandLookup command;
+};
+
+PdfHandler Acrobat(const std::string& command, const std::string& name = "Adobe Acrobat Document") {
+    return {name, {Lookup::found, CString(command)}};
+}
+
 struct Scenario {
     const char* name = "";
     std::vector<std::string> args = {};
     std::vector<std::pair<std::string, std::string>> files = {};  // path, bytes
-    Registry registry = {};
-    long shellOpenResult = 2;
+    PdfHandler handler = {};
+    bool handlerOpens = false;  // the desktop's handler for XFDF files
     bool slashStartsOption = false;
-    bool commandStarts = true;
+    Launch launchResult = Launch::started;
     long fileSizeLimit = 0;  // writes past it fail (0: no limit)
     // Expectations.
     std::vector<Expected> messages = {};
-    std::vector<std::string> commandLines = {};  // of the started commands
+    std::vector<std::string> commandLines = {};  // of the commands run
     bool xfdfWritten = false;
-    bool registryRead = false;
-    std::optional<bool> shellOpened = std::nullopt;  // by default: when the XFDF file is written
-    std::string xfdfBytes = "";                      // what out.XFDF holds afterwards, when given
+    bool pdfHandlerAsked = false;
+    std::optional<bool> handlerAsked = std::nullopt;  // by default: when the XFDF file is written
+    std::string xfdfBytes = "";                       // what out.XFDF holds afterwards, when given
     // Taken out of the string table.
     std::vector<unsigned> missingStrings = {};
 };
@@ -113,21 +127,21 @@ private:
 };
 
 std::vector<Scenario> AllScenarios() {
-    const Registry acrobat = AcrobatRegistry("Adobe Acrobat Document", kAcrobatCommand);
+    const PdfHandler acrobat = Acrobat(kAcrobatCommand);
     const std::string acroLine = "\"C:\\Program Files\\Acrobat.exe\" \"" + kDir + "/out.XFDF\"";
     return {
         // The command line and the checks of the start-up.
         {.name = "NoArgument", .messages = {{MessageIcon::error, kMsg146}}},
         {.name = "OptionsBeforePath", .args = {"-x", "--open", "data.txt"}, .files = DataAndForm(),
-         .shellOpenResult = 33, .xfdfWritten = true},
+         .handlerOpens = true, .xfdfWritten = true},
         {.name = "SlashOptionsOnWindows", .args = {"/dde", "-x", "data.txt"}, .files = DataAndForm(),
-         .shellOpenResult = 33, .slashStartsOption = true, .xfdfWritten = true},
+         .handlerOpens = true, .slashStartsOption = true, .xfdfWritten = true},
         {.name = "SlashPathIsPathOnLinux", .args = {"/no/such/data.txt", "data.txt"}, .files = DataAndForm(),
          .messages = {{MessageIcon::error, kMsg146 + "/no/such/data.txt"}}},
         {.name = "DoubleDashEndsOptions", .args = {"-v", "--", "-data.txt"},
-         .files = {{"-data.txt", kDataFile}, {"form.PDF", ""}}, .shellOpenResult = 33, .xfdfWritten = true},
+         .files = {{"-data.txt", kDataFile}, {"form.PDF", ""}}, .handlerOpens = true, .xfdfWritten = true},
         {.name = "SecondPathIgnored", .args = {"data.txt", "missing.txt"}, .files = DataAndForm(),
-         .shellOpenResult = 33, .xfdfWritten = true},
+         .handlerOpens = true, .xfdfWritten = true},
         {.name = "FirstPathMissing", .args = {"missing.txt", "data.txt"}, .files = DataAndForm(),
          .messages = {{MessageIcon::error, kMsg146 + "missing.txt"}}},
         {.name = "DataFileIsDirectory", .args = {"folder"}, .files = {{"folder/x", ""}},
@@ -143,94 +157,68 @@ std::vector<Scenario> AllScenarios() {
          .files = {{"data.txt", "\"out " + Repeat('p', 300) + "\"\r\n"}},
          .messages = {{MessageIcon::error, kMsg150 + Repeat('p', 300) + ".PDF"}}},
         {.name = "EmptyPdfFormCountsAsFound", .args = {"data.txt"},
-         .files = {{"data.txt", kDataFile}, {"form.PDF", ""}}, .shellOpenResult = 33, .xfdfWritten = true},
+         .files = {{"data.txt", kDataFile}, {"form.PDF", ""}}, .handlerOpens = true, .xfdfWritten = true},
         {.name = "MissingStringIsPathAlone", .args = {"missing.txt"},
-         .messages = {{MessageIcon::error, "missing.txt"}}, .missingStrings = {146}},
-        // The shell's open and the Acrobat fallback.
-        {.name = "ShellOpens", .args = {"data.txt"}, .files = DataAndForm(), .registry = acrobat,
-         .shellOpenResult = 33, .xfdfWritten = true},
-        {.name = "ShellResult32IsFailure", .args = {"data.txt"}, .files = DataAndForm(), .registry = acrobat,
-         .shellOpenResult = 32, .commandLines = {acroLine}, .xfdfWritten = true, .registryRead = true},
-        {.name = "AcrobatAtStart", .args = {"data.txt"}, .files = DataAndForm(), .registry = acrobat,
-         .commandLines = {acroLine}, .xfdfWritten = true, .registryRead = true},
+         .messages = {{MessageIcon::error, "missing.txt"}}, .missingStrings = {IDS_DATA_FILE_NOT_FOUND}},
+        // The desktop's handler and the Acrobat fallback.
+        {.name = "HandlerOpens", .args = {"data.txt"}, .files = DataAndForm(), .handler = acrobat,
+         .handlerOpens = true, .xfdfWritten = true},
+        {.name = "AcrobatAtStart", .args = {"data.txt"}, .files = DataAndForm(), .handler = acrobat,
+         .commandLines = {acroLine}, .xfdfWritten = true, .pdfHandlerAsked = true},
         {.name = "AcrobatAfterOtherWords", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("PDF document of Adobe Acrobat Reader DC", kAcrobatCommand),
-         .commandLines = {acroLine}, .xfdfWritten = true, .registryRead = true},
+         .handler = Acrobat(kAcrobatCommand, "PDF document of Adobe Acrobat Reader DC"),
+         .commandLines = {acroLine}, .xfdfWritten = true, .pdfHandlerAsked = true},
         {.name = "OtherCapitalization", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("adobe acrobat document", kAcrobatCommand),
-         .messages = {{MessageIcon::error, kMsg148}}, .xfdfWritten = true, .registryRead = true},
+         .handler = Acrobat(kAcrobatCommand, "adobe acrobat document"),
+         .messages = {{MessageIcon::error, kMsg148}}, .xfdfWritten = true, .pdfHandlerAsked = true},
         {.name = "OtherViewer", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Evince", "evince %1"), .messages = {{MessageIcon::error, kMsg148}},
-         .xfdfWritten = true, .registryRead = true},
-        {.name = "NoPdfKey", .args = {"data.txt"}, .files = DataAndForm(),
-         .messages = {{MessageIcon::error, kMsg148}}, .xfdfWritten = true, .registryRead = true},
-        {.name = "PdfKeyWithoutValue", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = {{".pdf", std::nullopt}}, .messages = {{MessageIcon::error, kMsg148}},
-         .xfdfWritten = true, .registryRead = true},
-        {.name = "NoClassKey", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = {{".pdf", "AcroExch.Document"}}, .messages = {{MessageIcon::error, kMsg148}},
-         .xfdfWritten = true, .registryRead = true},
-        {.name = "NoCommandKeySaysSo", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", std::nullopt),
-         .messages = {{MessageIcon::error, kMsg151}}, .xfdfWritten = true, .registryRead = true},
+         .handler = Acrobat("evince %1", "Evince"), .messages = {{MessageIcon::error, kMsg148}},
+         .xfdfWritten = true, .pdfHandlerAsked = true},
+        {.name = "NoPdfHandler", .args = {"data.txt"}, .files = DataAndForm(),
+         .messages = {{MessageIcon::error, kMsg148}}, .xfdfWritten = true, .pdfHandlerAsked = true},
+        {.name = "NoCommandSaysSo", .args = {"data.txt"}, .files = DataAndForm(),
+         .handler = {"Adobe Acrobat", {Lookup::missing, CString()}},
+         .messages = {{MessageIcon::error, kMsg151}}, .xfdfWritten = true, .pdfHandlerAsked = true},
         {.name = "EmptyCommandSaysSo", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", ""),
-         .messages = {{MessageIcon::error, kMsg151}}, .xfdfWritten = true, .registryRead = true},
+         .handler = Acrobat("", "Adobe Acrobat"),
+         .messages = {{MessageIcon::error, kMsg151}}, .xfdfWritten = true, .pdfHandlerAsked = true},
+        {.name = "CommandTooLongSaysSo", .args = {"data.txt"}, .files = DataAndForm(),
+         .handler = {"Adobe Acrobat", {Lookup::tooLong, CString()}},
+         .messages = {{MessageIcon::error, kMsg152}}, .xfdfWritten = true, .pdfHandlerAsked = true},
+        {.name = "CommandLineTooLongSaysSo", .args = {"data.txt"}, .files = DataAndForm(),
+         .handler = Acrobat("acro %1", "Adobe Acrobat"), .launchResult = Launch::tooLong,
+         .messages = {{MessageIcon::error, kMsg152}}, .commandLines = {"acro " + kDir + "/out.XFDF"},
+         .xfdfWritten = true, .pdfHandlerAsked = true},
         {.name = "CommandThatDoesNotStartSaysSo", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acro %1"), .commandStarts = false,
+         .handler = Acrobat("acro %1", "Adobe Acrobat"), .launchResult = Launch::failed,
          .messages = {{MessageIcon::error, kMsg153 + "acro " + kDir + "/out.XFDF"}},
-         .commandLines = {"acro " + kDir + "/out.XFDF"}, .xfdfWritten = true, .registryRead = true},
+         .commandLines = {"acro " + kDir + "/out.XFDF"}, .xfdfWritten = true, .pdfHandlerAsked = true},
         // A save that fails opens nothing, and an old file at the path stays.
         {.name = "FailedSaveOpensNothing", .args = {"data.txt"},
-         .files = {{"data.txt", LargeDataFile()}, {"form.PDF", ""}, {"out.XFDF", "old"}}, .registry = acrobat,
+         .files = {{"data.txt", LargeDataFile()}, {"form.PDF", ""}, {"out.XFDF", "old"}}, .handler = acrobat,
          .fileSizeLimit = 4096,
          .messages = {{MessageIcon::warning, "Cannot save the file \"" + kDir + "/out.XFDF\": the disk is full."}},
-         .xfdfWritten = true, .shellOpened = false, .xfdfBytes = "old"},
+         .xfdfWritten = true, .handlerAsked = false, .xfdfBytes = "old"},
         {.name = "TargetThatIsAFolderOpensNothing", .args = {"data.txt"},
-         .files = {{"data.txt", kDataFile}, {"form.PDF", ""}, {"out.XFDF/x", ""}}, .registry = acrobat,
+         .files = {{"data.txt", kDataFile}, {"form.PDF", ""}, {"out.XFDF/x", ""}}, .handler = acrobat,
          .messages = {{MessageIcon::warning,
                        "Cannot save the file \"" + kDir + "/out.XFDF\": it is a folder or a device, not a file."}},
-         .xfdfWritten = true, .shellOpened = false},
+         .xfdfWritten = true, .handlerAsked = false},
+        // The substitution of the file into the command.
         {.name = "TemplateWithoutPlaceholder", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acrord32.exe /s"), .commandLines = {"acrord32.exe /s"},
-         .xfdfWritten = true, .registryRead = true},
+         .handler = Acrobat("acrord32.exe /s"), .commandLines = {"acrord32.exe /s"},
+         .xfdfWritten = true, .pdfHandlerAsked = true},
         {.name = "PlaceholderTwice", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acro %1 /t %1"),
+         .handler = Acrobat("acro %1 /t %1"),
          .commandLines = {"acro " + kDir + "/out.XFDF /t " + kDir + "/out.XFDF"}, .xfdfWritten = true,
-         .registryRead = true},
+         .pdfHandlerAsked = true},
         {.name = "PlaceholderAlreadyQuoted", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acro \"%1\""), .commandLines = {"acro \"" + kDir + "/out.XFDF\""},
-         .xfdfWritten = true, .registryRead = true},
+         .handler = Acrobat("acro \"%1\""), .commandLines = {"acro \"" + kDir + "/out.XFDF\""},
+         .xfdfWritten = true, .pdfHandlerAsked = true},
         {.name = "EnvironmentLeftUnexpanded", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "%ProgramFiles%\\Acro.exe %1 %TEMP%"),
+         .handler = Acrobat("%ProgramFiles%\\Acro.exe %1 %TEMP%"),
          .commandLines = {"%ProgramFiles%\\Acro.exe " + kDir + "/out.XFDF %TEMP%"}, .xfdfWritten = true,
-         .registryRead = true},
-        // Values at and over the 260-byte limits of the registry readers.
-        {.name = "DisplayNameAtLimit", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry(Repeat('n', 246) + "Adobe Acrobat", "acro %1"),
-         .commandLines = {"acro " + kDir + "/out.XFDF"}, .xfdfWritten = true, .registryRead = true},
-        {.name = "DisplayNameOverLimit", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry(Repeat('n', 247) + "Adobe Acrobat", "acro %1"),
-         .messages = {{MessageIcon::error, kMsg148}}, .xfdfWritten = true, .registryRead = true},
-        {.name = "ClassName240", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acro %1", Repeat('c', 240)),
-         .commandLines = {"acro " + kDir + "/out.XFDF"}, .xfdfWritten = true, .registryRead = true},
-        {.name = "ClassName241SaysTooLong", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acro %1", Repeat('c', 241)),
-         .messages = {{MessageIcon::error, kMsg152}}, .xfdfWritten = true, .registryRead = true},
-        {.name = "ClassName259SaysTooLong", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acro %1", Repeat('c', 259)),
-         .messages = {{MessageIcon::error, kMsg152}}, .xfdfWritten = true, .registryRead = true},
-        {.name = "ClassNameOverLimit", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", "acro %1", Repeat('c', 260)),
-         .messages = {{MessageIcon::error, kMsg148}}, .xfdfWritten = true, .registryRead = true},
-        {.name = "CommandAtLimit", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", Repeat('a', 254) + " \"%1\""),
-         .commandLines = {Repeat('a', 254) + " \"" + kDir + "/out.XFDF\""}, .xfdfWritten = true,
-         .registryRead = true},
-        {.name = "CommandOverLimitSaysTooLong", .args = {"data.txt"}, .files = DataAndForm(),
-         .registry = AcrobatRegistry("Adobe Acrobat", Repeat('a', 255) + " \"%1\""),
-         .messages = {{MessageIcon::error, kMsg152}}, .xfdfWritten = true, .registryRead = true},
+         .pdfHandlerAsked = true},
     };
 }
 
@@ -239,29 +227,31 @@ class Scenarios : public InWorkFolder, public ::testing::WithParamInterface<Scen
 TEST_P(Scenarios, Run) {
     const Scenario& s = GetParam();
     for (const auto& [path, bytes] : s.files) WriteFile(path, bytes);
-    FakePlatform platform;
-    for (const std::string& arg : s.args) platform.arguments.push_back(CString(arg));
-    platform.registry = s.registry;
-    platform.shellOpenResult = s.shellOpenResult;
-    platform.slashStartsOption = s.slashStartsOption;
-    platform.commandStarts = s.commandStarts;
-    for (unsigned id : s.missingStrings) platform.strings.erase(id);
+    FakeDesktop desktop;
+    for (const std::string& arg : s.args) desktop.arguments.push_back(CString(arg));
+    desktop.pdfHandlerName = s.handler.name;
+    desktop.openCommand = s.handler.command;
+    desktop.handlerOpens = s.handlerOpens;
+    desktop.slashStartsOption = s.slashStartsOption;
+    desktop.launchResult = s.launchResult;
+    for (unsigned id : s.missingStrings) desktop.strings.erase(id);
 
     {
         FileSizeLimit limit(s.fileSizeLimit);
-        EXPECT_EQ(RunPdfForm(platform), 0);
+        EXPECT_EQ(RunPdfForm(desktop), 0);
     }
 
-    ASSERT_EQ(platform.messages.size(), s.messages.size());
+    ASSERT_EQ(desktop.messages.size(), s.messages.size());
     for (std::size_t i = 0; i < s.messages.size(); ++i) {
-        EXPECT_EQ(platform.messages[i].text, InFolder(s.messages[i].text));
-        EXPECT_EQ(platform.messages[i].icon, s.messages[i].icon);
-        EXPECT_TRUE(platform.messages[i].ownedByDialog);
+        EXPECT_EQ(desktop.messages[i].text, InFolder(s.messages[i].text));
+        EXPECT_EQ(desktop.messages[i].icon, s.messages[i].icon);
+        EXPECT_TRUE(desktop.messages[i].aboveWindow);
     }
     std::vector<std::string> started;
-    for (const os::CommandLaunch& launch : platform.launches) {
-        started.push_back(launch.commandLine.Str());
-        EXPECT_EQ(launch.commandLine.IsEmpty(), launch.templ.IsEmpty()) << "template and line go together";
+    for (const desktop::OpenCommand& launch : desktop.launches) {
+        started.push_back(launch.line.Str());
+        EXPECT_EQ(launch.templ, s.handler.command.command) << "the command as found";
+        EXPECT_EQ(launch.file.Str(), InFolder(kDir + "/out.XFDF")) << "the path the save wrote";
     }
     std::vector<std::string> expectedLines;
     for (const std::string& line : s.commandLines) expectedLines.push_back(InFolder(line));
@@ -272,47 +262,15 @@ TEST_P(Scenarios, Run) {
     if (!s.xfdfBytes.empty()) {
         EXPECT_EQ(testsupport::ReadFile("out.XFDF"), s.xfdfBytes);
     }
-    EXPECT_EQ(!platform.CallsStartingWith("RegOpenKey").empty(), s.registryRead);
-    EXPECT_EQ(platform.CallsStartingWith("ShellOpen").size(), s.shellOpened.value_or(s.xfdfWritten) ? 1u : 0u);
+    EXPECT_EQ(!desktop.CallsStartingWith("PdfHandlerNameContains").empty(), s.pdfHandlerAsked);
+    EXPECT_EQ(desktop.CallsStartingWith("OpenWithHandler").size(), s.handlerAsked.value_or(s.xfdfWritten) ? 1u : 0u);
     // Only the files of the scenario and the XFDF file are left.
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
-    EXPECT_EQ(platform.openKeys, 0) << "every registry key is closed";
-    EXPECT_EQ(platform.waitCursorDepth, 0) << "the wait cursor is ended";
-    // The window is always created, shown and destroyed, in this order.
-    EXPECT_EQ(platform.CallsStartingWith("CreateDialog 102").size(), 1u);
-    EXPECT_EQ(platform.calls.back(), "DestroyWindow");
-}
-
-// The command line after the substitution must fit its buffer of 520 bytes:
-// at 519 bytes the command starts, at 520 the user is told it is too long.
-// The XFDF path, absolute and of 90 bytes (whatever the working folder), is
-// inserted five times.
-TEST_F(InWorkFolder, SubstitutedCommandLimit) {
-    const std::string folder = std::filesystem::current_path().string() + "/";
-    ASSERT_LT(folder.size(), 80u);
-    const std::string base(90 - folder.size() - 5, 'x');
-    const std::string xfdf = folder + base + ".XFDF";
-    for (const std::size_t length : {519u, 520u}) {
-        const std::string prefix(length - 5 * xfdf.size(), 'a');
-        WriteFile("data.txt", "\"" + base + " form\"\r\n");
-        WriteFile("form.PDF", "");
-        FakePlatform platform;
-        platform.arguments = {"data.txt"};
-        platform.registry = AcrobatRegistry("Adobe Acrobat", prefix + "%1%1%1%1%1");
-
-        RunPdfForm(platform);
-
-        if (length == 519) {
-            ASSERT_EQ(platform.launches.size(), 1u);
-            EXPECT_EQ(platform.launches[0].commandLine.Str(), prefix + xfdf + xfdf + xfdf + xfdf + xfdf);
-            EXPECT_TRUE(platform.messages.empty());
-        } else {
-            EXPECT_TRUE(platform.launches.empty());
-            ASSERT_EQ(platform.messages.size(), 1u);
-            EXPECT_EQ(platform.messages[0].text, kMsg152);
-        }
-    }
+    EXPECT_EQ(desktop.waitCursorDepth, 0) << "the wait cursor is ended";
+    // The window is always made, shown and destroyed, in this order.
+    EXPECT_EQ(desktop.CallsStartingWith("ShowProgressWindow").size(), 1u);
+    EXPECT_EQ(desktop.calls.back(), "WindowDestroyed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, Scenarios, ::testing::ValuesIn(AllScenarios()),

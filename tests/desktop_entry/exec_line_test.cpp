@@ -1,7 +1,7 @@
 // Desktop-entry command lines: field codes to the "%1" template, splitting
 // with the entries' quoting, and the arguments for one file, which no text
 // of the file's name can turn into a command.
-#include "platform/desktop/exec_line.h"
+#include "platform/desktop_entry/exec_line.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using desktop::EntryFacts;
+using desktop_entry::EntryFacts;
 using Args = std::vector<std::string>;
 
 struct TemplateCase {
@@ -44,7 +44,7 @@ TEST(ExecToOpenTemplate, FieldCodes) {
     };
     for (const TemplateCase& c : cases) {
         std::string templ = "old";
-        const bool valid = desktop::ExecToOpenTemplate(c.exec, facts, templ);
+        const bool valid = desktop_entry::ExecToOpenTemplate(c.exec, facts, templ);
         if (c.templ == "<invalid>") {
             EXPECT_FALSE(valid) << c.exec;
             EXPECT_EQ(templ, "") << c.exec;
@@ -57,11 +57,11 @@ TEST(ExecToOpenTemplate, FieldCodes) {
 
 TEST(ExecToOpenTemplate, EmptyFactsExpandToNothingAndValuesStayWhole) {
     std::string templ;
-    ASSERT_TRUE(desktop::ExecToOpenTemplate("app %i %c %k %f", EntryFacts{}, templ));
-    EXPECT_EQ(desktop::SplitCommand(templ), (Args{"app", "%1"}));
+    ASSERT_TRUE(desktop_entry::ExecToOpenTemplate("app %i %c %k %f", EntryFacts{}, templ));
+    EXPECT_EQ(desktop_entry::SplitCommand(templ), (Args{"app", "%1"}));
     const EntryFacts odd{"i\"con", "A \"$x` \\ B %1", "/a b/c.desktop"};
-    ASSERT_TRUE(desktop::ExecToOpenTemplate("app %i %c %k", odd, templ));
-    EXPECT_EQ(desktop::OpenCommandArguments(templ, "/f"),
+    ASSERT_TRUE(desktop_entry::ExecToOpenTemplate("app %i %c %k", odd, templ));
+    EXPECT_EQ(desktop_entry::OpenCommandArguments(templ, "/f"),
               (Args{"app", "--icon", "i\"con", "A \"$x` \\ B %1", "/a b/c.desktop"}));
 }
 
@@ -87,7 +87,7 @@ TEST(SplitCommand, DesktopEntryQuoting) {
         {"\"unterminated arg", {"unterminated arg"}},
         {"\"ends in backslash\\", {"ends in backslash\\"}},
     };
-    for (const SplitCase& c : cases) EXPECT_EQ(desktop::SplitCommand(c.command), c.args) << c.command;
+    for (const SplitCase& c : cases) EXPECT_EQ(desktop_entry::SplitCommand(c.command), c.args) << c.command;
 }
 
 struct ArgumentsCase {
@@ -114,7 +114,7 @@ TEST(OpenCommandArguments, FileIsAlwaysInsideOneArgument) {
         {"acro %u", "rel.XFDF", std::nullopt},
     };
     for (const ArgumentsCase& c : cases)
-        EXPECT_EQ(desktop::OpenCommandArguments(c.templ, c.file), c.args) << c.templ << " | " << c.file;
+        EXPECT_EQ(desktop_entry::OpenCommandArguments(c.templ, c.file), c.args) << c.templ << " | " << c.file;
 }
 
 // A code inside a longer argument gets the file quoted for a POSIX shell at
@@ -137,7 +137,7 @@ TEST(OpenCommandArguments, InsideALongerArgumentTheFileIsQuotedForTheShell) {
         {"sh -c \"run '$(' %1\"", "/f", Args{"sh", "-c", "run '$(' '/f'"}},
     };
     for (const ArgumentsCase& c : cases)
-        EXPECT_EQ(desktop::OpenCommandArguments(c.templ, c.file), c.args) << c.templ << " | " << c.file;
+        EXPECT_EQ(desktop_entry::OpenCommandArguments(c.templ, c.file), c.args) << c.templ << " | " << c.file;
 }
 
 // What a real shell makes of an argument with the file in it: the file's
@@ -146,9 +146,9 @@ TEST(OpenCommandArguments, AShellReadsTheQuotedFileAsText) {
     const std::string attack = "/t/$(echo PWNED) `echo PWNED`; echo PWNED 'q' \"d\" \\ $HOME.XFDF";
     for (const std::string templ : {"sh -c \"printf %%s %1\"", "sh -c \"printf %%s '<%1>'\"",
                                     "sh -c \"printf %%s \\\"%1\\\"\""}) {
-        const auto args = desktop::OpenCommandArguments(templ, attack);
+        const auto args = desktop_entry::OpenCommandArguments(templ, attack);
         ASSERT_TRUE(args && args->size() == 3) << templ;
-        std::string command = "sh -c " + std::string("'") + desktop::EscapeInSingleQuotes((*args)[2]) + "'";
+        std::string command = "sh -c " + std::string("'") + desktop_entry::EscapeInSingleQuotes((*args)[2]) + "'";
         std::string output;
         FILE* shell = ::popen(command.c_str(), "r");
         ASSERT_NE(shell, nullptr);

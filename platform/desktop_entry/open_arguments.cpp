@@ -1,9 +1,9 @@
 // The arguments for one file from an open command template: the file goes
 // into its argument as it stands, or quoted for a shell that may read that
 // argument as a command line.
-#include "platform/desktop/exec_line.h"
+#include "platform/desktop_entry/exec_line.h"
 
-namespace desktop {
+namespace desktop_entry {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::optional<std::vector<std::string>> OpenCommandArguments(std::string_view te
     return args;
 }
 
-}  // namespace desktop
+}  // namespace desktop_entry

@@ -1,6 +1,6 @@
-#include "platform/desktop/exec_line.h"
+#include "platform/desktop_entry/exec_line.h"
 
-namespace desktop {
+namespace desktop_entry {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::vector<std::string> SplitCommand(std::string_view command) {
     return args;
 }
 
-}  // namespace desktop
+}  // namespace desktop_entry

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace desktop_entry {
 
 // What the field codes %i, %c and %k of an entry stand for.
 struct EntryFacts {
@@ -84,4 +84,4 @@ std::string FileUri(std::string_view absolutePath);
 std::optional<std::vector<std::string>> OpenCommandArguments(std::string_view templ,
                                                              std::string_view path);
 
-}  // namespace desktop
+}  // namespace desktop_entry

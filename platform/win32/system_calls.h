@@ -1,0 +1,122 @@
+// The Win32 calls that the Windows back end makes, one function each, with
+// handles of their own: the seam between the back end's logic (which
+// compiles everywhere, and whose order of calls the tests follow with a
+// recording fake) and the system (system_calls_windows.h, Windows only).
+//
+// Each function is the Win32 call of the same name, or the one named in its
+// comment. Paths, commands and registry values are bytes of the ANSI code
+// page (the A functions); text shown to a person is converted to Unicode
+// inside the system side (see screen_text.h).
+#pragma once
+
+#include "framework/cstring.h"
+
+#include <vector>
+
+namespace win32 {
+
+// Handles: the system's own (HWND, HICON, HCURSOR, HDC, HKEY) in the real
+// calls, any distinct pointers in a fake.
+using Window = void*;
+using Icon = void*;
+using Cursor = void*;
+using PaintDc = void*;
+using RegKey = void*;
+
+// Show commands, as Win32 numbers them.
+constexpr int kShowNormal = 1;     // SW_SHOWNORMAL
+constexpr int kShowMaximized = 3;  // SW_SHOWMAXIMIZED
+constexpr int kShowDefault = 10;   // SW_SHOWDEFAULT
+
+// Registry results.
+constexpr long kRegSuccess = 0;     // ERROR_SUCCESS
+constexpr long kRegNotFound = 2;    // ERROR_FILE_NOT_FOUND
+constexpr long kRegMoreData = 234;  // ERROR_MORE_DATA: the value does not fit
+
+// The icons of a message box.
+enum class BoxIcon { error, exclamation };  // MB_ICONERROR, MB_ICONEXCLAMATION
+
+struct ClientRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The messages of the progress dialog that its dialog procedure hands on.
+class DialogMessages {
+public:
+    virtual ~DialogMessages() = default;
+    // WM_INITDIALOG, inside CreateDialog, before the window is first shown.
+    virtual bool OnInitDialog(Window dialog) = 0;
+    // WM_PAINT.
+    virtual void OnPaint() = 0;
+    // WM_QUERYDRAGICON: the icon shown while the minimized window is dragged.
+    virtual Icon OnQueryDragIcon() = 0;
+};
+
+class SystemCalls {
+public:
+    virtual ~SystemCalls() = default;
+
+    // The run-time library's split of the command line (__argv), program
+    // name excluded: what the framework's own parser is given.
+    virtual std::vector<CString> Arguments() = 0;
+
+    virtual void InitCommonControls() = 0;
+    // LoadStringW of the program's own module, in the ANSI code page; empty
+    // when there is no such string.
+    virtual CString LoadString(unsigned id) = 0;
+    // LoadIconW of the program's own module.
+    virtual Icon LoadIcon(unsigned id) = 0;
+
+    // CreateDialogParamW with the program's template templateId, no parent,
+    // and a dialog procedure that hands messages on. Null on failure.
+    virtual Window CreateDialog(unsigned templateId, DialogMessages& messages) = 0;
+    virtual void ShowWindow(Window window, int showCommand) = 0;
+    virtual void UpdateWindow(Window window) = 0;
+    virtual void DestroyWindow(Window window) = 0;
+    // SendMessageW with WM_SETICON, ICON_BIG or ICON_SMALL.
+    virtual void SetIcon(Window window, Icon icon, bool big) = 0;
+    // SetDlgItemTextW.
+    virtual void SetDlgItemText(Window window, int controlId, const CString& text) = 0;
+
+    // Painting.
+    virtual bool IsIconic(Window window) = 0;
+    virtual PaintDc BeginPaint(Window window) = 0;
+    virtual void EndPaint(Window window, PaintDc dc) = 0;
+    // SendMessageW with WM_ICONERASEBKGND, the device context and 0.
+    virtual void SendIconEraseBackground(Window window, PaintDc dc) = 0;
+    // GetSystemMetrics with SM_CXICON and SM_CYICON.
+    virtual void GetIconSize(int& width, int& height) = 0;
+    virtual ClientRect GetClientRect(Window window) = 0;
+    virtual void DrawIcon(PaintDc dc, int x, int y, Icon icon) = 0;
+
+    // MessageBoxW with MB_OK and icon, captioned with the program's file
+    // name without its extension; owner may be null.
+    virtual void MessageBox(Window owner, const CString& text, BoxIcon icon) = 0;
+
+    // LoadCursorW of the system's IDC_WAIT, and SetCursor, which returns the
+    // cursor it replaced.
+    virtual Cursor LoadWaitCursor() = 0;
+    virtual Cursor SetCursor(Cursor cursor) = 0;
+
+    // ShellExecuteA with no owner, the verb "open", file, no parameters and
+    // no folder; its result (greater than 32 on success).
+    virtual long ShellExecuteOpen(const CString& file, int showCommand) = 0;
+
+    // RegOpenKeyA under HKEY_CLASSES_ROOT. name ends at its zero byte.
+    virtual long RegOpenKey(const char* name, RegKey& key) = 0;
+    // RegQueryValueExA of the key's default value (the empty value name),
+    // type not asked for. size is the buffer's size on entry and the count
+    // of bytes stored on return. A value that does not fit fails with
+    // kRegMoreData and leaves the buffer's content undefined.
+    virtual long RegQueryDefaultValue(RegKey key, char* buffer, unsigned long& size) = 0;
+    virtual void RegCloseKey(RegKey key) = 0;
+
+    // _mbsstr: whether text contains sub, a double-byte character of the
+    // ANSI code page counting as one unit.
+    virtual bool Mbsstr(const char* text, const char* sub) = 0;
+
+    // WinExec; its result (greater than 31 when the program was started).
+    virtual unsigned WinExec(const char* commandLine, int showCommand) = 0;
+};
+
+}  // namespace win32

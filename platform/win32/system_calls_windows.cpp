@@ -1,0 +1,191 @@
+#include "platform/win32/system_calls_windows.h"
+
+#include <commctrl.h>
+#include <mbstring.h>
+#include <shellapi.h>
+#include <stdlib.h>
+
+namespace win32 {
+
+namespace {
+
+HWND ToWindow(Window window) {
+    return static_cast<HWND>(window);
+}
+HDC ToDc(PaintDc dc) {
+    return static_cast<HDC>(dc);
+}
+
+DialogMessages* MessagesOf(HWND dialog) {
+    return reinterpret_cast<DialogMessages*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// The dialog procedure of the progress dialog: initialization, painting and
+// the drag icon go to the back end; everything else is the dialog's default.
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* messages = reinterpret_cast<DialogMessages*>(lParam);
+        ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        return messages->OnInitDialog(dialog) ? TRUE : FALSE;
+    }
+    DialogMessages* messages = MessagesOf(dialog);
+    if (!messages) return FALSE;
+    switch (message) {
+        case WM_PAINT: messages->OnPaint(); return TRUE;
+        case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(messages->OnQueryDragIcon());
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+std::wstring ProgramName() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    std::size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+WindowsSystemCalls::WindowsSystemCalls(HINSTANCE instance) : m_instance(instance), m_caption(ProgramName()) {}
+
+std::vector<CString> WindowsSystemCalls::Arguments() {
+    std::vector<CString> arguments;
+    for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+    return arguments;
+}
+
+void WindowsSystemCalls::InitCommonControls() {
+    ::InitCommonControls();
+}
+
+CString WindowsSystemCalls::LoadString(unsigned id) {
+    const wchar_t* text = nullptr;
+    // With a size of 0, LoadStringW points at the resource's own text.
+    int length = ::LoadStringW(m_instance, id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || !text) return CString();
+    return CString(m_texts.Remember(std::wstring_view(text, static_cast<std::size_t>(length))));
+}
+
+Icon WindowsSystemCalls::LoadIcon(unsigned id) {
+    return ::LoadIconW(m_instance, MAKEINTRESOURCEW(id));
+}
+
+Window WindowsSystemCalls::CreateDialog(unsigned templateId, DialogMessages& messages) {
+    return ::CreateDialogParamW(m_instance, MAKEINTRESOURCEW(templateId), nullptr, DialogProc,
+                                reinterpret_cast<LPARAM>(&messages));
+}
+
+void WindowsSystemCalls::ShowWindow(Window window, int showCommand) {
+    ::ShowWindow(ToWindow(window), showCommand);
+}
+
+void WindowsSystemCalls::UpdateWindow(Window window) {
+    ::UpdateWindow(ToWindow(window));
+}
+
+void WindowsSystemCalls::DestroyWindow(Window window) {
+    ::DestroyWindow(ToWindow(window));
+}
+
+void WindowsSystemCalls::SetIcon(Window window, Icon icon, bool big) {
+    ::SendMessageW(ToWindow(window), WM_SETICON, big ? ICON_BIG : ICON_SMALL,
+                   reinterpret_cast<LPARAM>(icon));
+}
+
+void WindowsSystemCalls::SetDlgItemText(Window window, int controlId, const CString& text) {
+    ::SetDlgItemTextW(ToWindow(window), controlId, m_texts.ToWide(text.View()).c_str());
+}
+
+bool WindowsSystemCalls::IsIconic(Window window) {
+    return ::IsIconic(ToWindow(window)) != 0;
+}
+
+PaintDc WindowsSystemCalls::BeginPaint(Window window) {
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(ToWindow(window), &paint);
+    if (dc) m_paints[dc] = paint;
+    return dc;
+}
+
+void WindowsSystemCalls::EndPaint(Window window, PaintDc dc) {
+    auto found = m_paints.find(ToDc(dc));
+    if (found == m_paints.end()) return;
+    ::EndPaint(ToWindow(window), &found->second);
+    m_paints.erase(found);
+}
+
+void WindowsSystemCalls::SendIconEraseBackground(Window window, PaintDc dc) {
+    ::SendMessageW(ToWindow(window), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+}
+
+void WindowsSystemCalls::GetIconSize(int& width, int& height) {
+    width = ::GetSystemMetrics(SM_CXICON);
+    height = ::GetSystemMetrics(SM_CYICON);
+}
+
+ClientRect WindowsSystemCalls::GetClientRect(Window window) {
+    RECT rect{};
+    ::GetClientRect(ToWindow(window), &rect);
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void WindowsSystemCalls::DrawIcon(PaintDc dc, int x, int y, Icon icon) {
+    ::DrawIcon(ToDc(dc), x, y, static_cast<HICON>(icon));
+}
+
+void WindowsSystemCalls::MessageBox(Window owner, const CString& text, BoxIcon icon) {
+    const UINT type = MB_OK | (icon == BoxIcon::error ? MB_ICONERROR : MB_ICONEXCLAMATION);
+    ::MessageBoxW(ToWindow(owner), m_texts.ToWide(text.View()).c_str(), m_caption.c_str(), type);
+}
+
+Cursor WindowsSystemCalls::LoadWaitCursor() {
+    // IDC_WAIT, whose header form is a byte string.
+    return ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
+}
+
+Cursor WindowsSystemCalls::SetCursor(Cursor cursor) {
+    return ::SetCursor(static_cast<HCURSOR>(cursor));
+}
+
+long WindowsSystemCalls::ShellExecuteOpen(const CString& file, int showCommand) {
+    HINSTANCE result = ::ShellExecuteA(nullptr, "open", file.GetString(), nullptr, nullptr, showCommand);
+    return static_cast<long>(reinterpret_cast<INT_PTR>(result));
+}
+
+long WindowsSystemCalls::RegOpenKey(const char* name, RegKey& key) {
+    HKEY opened = nullptr;
+    const LONG result = ::RegOpenKeyA(HKEY_CLASSES_ROOT, name, &opened);
+    key = result == ERROR_SUCCESS ? opened : nullptr;
+    return result;
+}
+
+long WindowsSystemCalls::RegQueryDefaultValue(RegKey key, char* buffer, unsigned long& size) {
+    DWORD stored = static_cast<DWORD>(size);
+    const LONG result = ::RegQueryValueExA(static_cast<HKEY>(key), "", nullptr, nullptr,
+                                           reinterpret_cast<BYTE*>(buffer), &stored);
+    size = stored;
+    return result;
+}
+
+void WindowsSystemCalls::RegCloseKey(RegKey key) {
+    ::RegCloseKey(static_cast<HKEY>(key));
+}
+
+bool WindowsSystemCalls::Mbsstr(const char* text, const char* sub) {
+    return ::_mbsstr(reinterpret_cast<const unsigned char*>(text),
+                     reinterpret_cast<const unsigned char*>(sub)) != nullptr;
+}
+
+unsigned WindowsSystemCalls::WinExec(const char* commandLine, int showCommand) {
+    return ::WinExec(commandLine, static_cast<UINT>(showCommand));
+}
+
+}  // namespace win32

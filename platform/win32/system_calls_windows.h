@@ -1,0 +1,57 @@
+// SystemCalls on Windows: the system's own calls. Texts for the screen go
+// through ScreenText, so that a Czech text of the resources reaches the
+// window whole whatever the ANSI code page lacks.
+#pragma once
+
+#include "platform/win32/screen_text.h"
+#include "platform/win32/system_calls.h"
+#include "platform/win32/windows_api.h"
+
+#include <map>
+#include <string>
+
+namespace win32 {
+
+class WindowsSystemCalls : public SystemCalls {
+public:
+    // instance: the module whose resources are used (the program's own).
+    explicit WindowsSystemCalls(HINSTANCE instance);
+
+    std::vector<CString> Arguments() override;
+    void InitCommonControls() override;
+    CString LoadString(unsigned id) override;
+    Icon LoadIcon(unsigned id) override;
+    Window CreateDialog(unsigned templateId, DialogMessages& messages) override;
+    void ShowWindow(Window window, int showCommand) override;
+    void UpdateWindow(Window window) override;
+    void DestroyWindow(Window window) override;
+    void SetIcon(Window window, Icon icon, bool big) override;
+    void SetDlgItemText(Window window, int controlId, const CString& text) override;
+    bool IsIconic(Window window) override;
+    PaintDc BeginPaint(Window window) override;
+    void EndPaint(Window window, PaintDc dc) override;
+    void SendIconEraseBackground(Window window, PaintDc dc) override;
+    void GetIconSize(int& width, int& height) override;
+    ClientRect GetClientRect(Window window) override;
+    void DrawIcon(PaintDc dc, int x, int y, Icon icon) override;
+    void MessageBox(Window owner, const CString& text, BoxIcon icon) override;
+    Cursor LoadWaitCursor() override;
+    Cursor SetCursor(Cursor cursor) override;
+    long ShellExecuteOpen(const CString& file, int showCommand) override;
+    long RegOpenKey(const char* name, RegKey& key) override;
+    long RegQueryDefaultValue(RegKey key, char* buffer, unsigned long& size) override;
+    void RegCloseKey(RegKey key) override;
+    bool Mbsstr(const char* text, const char* sub) override;
+    unsigned WinExec(const char* commandLine, int showCommand) override;
+
+private:
+    HINSTANCE m_instance;
+    std::wstring m_caption;  // the program's file name without its extension
+    ScreenText m_texts;
+    std::map<HDC, PAINTSTRUCT> m_paints;
+};
+
+// The program's file name without folder and extension ("pdfform").
+std::wstring ProgramName();
+
+}  // namespace win32
