@@ -6,14 +6,7 @@
 // by its full name.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-
-#include <windows.h>
+#include "framework/os/win32/windows_headers.h"
 
 #undef LoadString
 #undef LoadIcon
