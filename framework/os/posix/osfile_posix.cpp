@@ -174,6 +174,13 @@ void StartWriteBack(FileHandle file, std::size_t count) {
     const auto length = static_cast<off_t>(count);
     if (end < length) return;
     ::sync_file_range(fd, end - length, length, SYNC_FILE_RANGE_WRITE);
+    // What lies further back has had time to reach the disk: waiting for it
+    // keeps the file's unwritten pages few, so the system never holds the
+    // writer back for them all at once, and the final commit is short.
+    constexpr off_t kInFlight = 8 << 20;
+    if (end - length > kInFlight)
+        ::sync_file_range(fd, 0, end - length - kInFlight,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
 #else
     (void)file;
     (void)count;
