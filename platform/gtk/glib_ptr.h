@@ -1,5 +1,5 @@
 // Owners for GLib's handles: a GObject reference, a GError, a g_malloc'd
-// block. Each is released on every path out of its scope.
+// block, a GKeyFile. Each is released on every path out of its scope.
 #pragma once
 
 #include <glib-object.h>
@@ -25,5 +25,10 @@ struct GFree {
     void operator()(gpointer block) const { g_free(block); }
 };
 using GCharPtr = std::unique_ptr<gchar, GFree>;
+
+struct GKeyFileFree {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using GKeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileFree>;
 
 }  // namespace gtkui
