@@ -92,7 +92,9 @@ median() {  # log -> median
 
 # The shared libraries a program loads (those whose initialisation runs).
 libraries() {
-  LD_DEBUG=libs "$@" 2>&1 >/dev/null | grep -c 'calling init:' || true
+  rm -f "$BENCH_DIR"/ld.*
+  LD_DEBUG=libs LD_DEBUG_OUTPUT="$BENCH_DIR/ld" "$@" >/dev/null 2>&1
+  cat "$BENCH_DIR"/ld.* | grep -c 'calling init:' || true
 }
 
 programs=(convert iconv pdfform)
