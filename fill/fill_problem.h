@@ -13,6 +13,7 @@ struct FieldProblem {
         linesJoined,    // a value of several lines in a one-line field: shown on one line
         notDrawn,       // characters no font of the copy has, drawn as "?"; value: those characters
     };
+    static constexpr Kind kLastKind = Kind::notDrawn;
     Kind kind;
     std::string field;
     std::string value;

@@ -69,7 +69,7 @@ std::vector<FieldProblem> ReadProblems(ItemReader& in) {
     if (!count) throw std::runtime_error("no count");
     std::vector<FieldProblem> problems;
     for (std::size_t i = 0; i < *count; ++i) {
-        const auto kind = in.Number(static_cast<std::size_t>(FieldProblem::Kind::severalValues));
+        const auto kind = in.Number(static_cast<std::size_t>(FieldProblem::kLastKind));
         auto field = in.Text();
         auto value = in.Text();
         if (!kind || !field || !value) throw std::runtime_error("cut short");

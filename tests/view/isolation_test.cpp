@@ -78,7 +78,10 @@ TEST(FillRequest, TravelsWhateverItsBytes) {
 }
 
 TEST(FillReply, ProblemsAndErrorsComeBack) {
-    const std::vector<FieldProblem> problems = {{FieldProblem::Kind::valueNotTaken, "K", "v:1"}};
+    using Kind = FieldProblem::Kind;
+    const std::vector<FieldProblem> problems = {{Kind::noSuchField, "N", "x"},   {Kind::valueNotTaken, "K", "v:1"},
+                                                {Kind::severalValues, "S", "a"}, {Kind::linesJoined, "L", ""},
+                                                {Kind::notDrawn, "D", "\u0101"}};
     EXPECT_EQ(DecodeReply(EncodeProblems(problems), "/f.pdf"), problems);
     try {
         DecodeReply(EncodeError(FillError(FillErrorKind::xfdfMalformed, "/a", "bad", 3, 4)), "/f.pdf");
