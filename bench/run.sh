@@ -2,7 +2,10 @@
 # Benchmark of the conversion: pdfform-convert against `iconv -f CP852 -t
 # UTF-8` on the same generated data file, in the same run; and the same on
 # a data file of one value made of styled-run markers ("$Span$b$x" over and
-# over), at two sizes, whose cost per byte must not grow with the size.
+# over), at two sizes, whose cost per byte must not grow with the size;
+# and the large file once more with both outputs on the disk, where
+# pdfform-convert's save is durable (it waits until the file is on the
+# disk) and iconv's is not.
 #
 # Usage: bash bench/run.sh
 # Settings (environment):
@@ -14,13 +17,16 @@
 #   BENCH_DIR=...   where the data files and outputs go; by default a folder
 #                   in /dev/shm, so that the figures are the conversion's and
 #                   not the disk's (both programs write to the same place)
+#   DISK_DIR=...    a folder on the disk for the durable-save figure; by
+#                   default $BUILD_DIR/disk in this tree
 #   BUILD_DIR=build-bench   the optimised build used
 #   CHECK=1         exit with status 1 when a target is missed
 #
 # Printed: throughput in MB/s of both programs, the time ratio
 # pdfform-convert / iconv, peak memory (maximum resident set) as a multiple
 # of the data file's size, and the cost per byte at SMALL_MB and SIZE_MB,
-# and at SPANS_SMALL_MB and SPANS_MB for the markers.
+# and at SPANS_SMALL_MB and SPANS_MB for the markers; then the wall-time
+# ratio of the two on the disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top="$(pwd)"
@@ -43,8 +49,9 @@ cmake --build "$BUILD_DIR" -j"$(nproc)" --target pdfform-convert pdfform-bench-g
 convert="$top/$BUILD_DIR/cli/pdfform-convert"
 gen="$top/$BUILD_DIR/bench/pdfform-bench-gen"
 
-mkdir -p "$BENCH_DIR"
-trap 'rm -f "$BENCH_DIR"/*.out "$BENCH_DIR"/*.rss' EXIT
+DISK_DIR="${DISK_DIR:-$top/$BUILD_DIR/disk}"
+mkdir -p "$BENCH_DIR" "$DISK_DIR"
+trap 'rm -f "$BENCH_DIR"/*.out "$BENCH_DIR"/*.rss "$DISK_DIR"/*.out' EXIT
 
 # The data files, made once per size and kept for later runs.
 datafile() {  # encoding size_mb -> path
@@ -75,15 +82,17 @@ median() {  # column of a log -> median
   cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-run_pdfform() {  # tag file
-  measure "$BENCH_DIR/$1-pdfform.log" "$convert" "$2" -o "$BENCH_DIR/pdfform.out"
-  rm -f "$BENCH_DIR/pdfform.out"
+run_pdfform() {  # tag file [output_folder]
+  local out="${3:-$BENCH_DIR}/pdfform.out"
+  measure "$BENCH_DIR/$1-pdfform.log" "$convert" "$2" -o "$out"
+  rm -f "$out"
 }
 
-run_iconv() {  # tag file from_encoding
+run_iconv() {  # tag file from_encoding [output_folder]
+  local out="${4:-$BENCH_DIR}/iconv.out"
   measure "$BENCH_DIR/$1-iconv.log" sh -c 'exec iconv -f "$1" -t UTF-8 "$2" >"$3"' \
-    sh "$3" "$2" "$BENCH_DIR/iconv.out"
-  rm -f "$BENCH_DIR/iconv.out"
+    sh "$3" "$2" "$out"
+  rm -f "$out"
 }
 
 big=$(datafile cp852 "$SIZE_MB")
@@ -91,7 +100,7 @@ small=$(datafile cp852 "$SMALL_MB")
 big_utf8=$(datafile utf8 "$SIZE_MB")
 spans=$(datafile spans "$SPANS_MB")
 spans_small=$(datafile spans "$SPANS_SMALL_MB")
-for tag in big small utf8 spans spans_small; do
+for tag in big small utf8 spans spans_small disk; do
   rm -f "$BENCH_DIR/$tag-pdfform.log" "$BENCH_DIR/$tag-iconv.log"
 done
 cat "$big" "$small" "$big_utf8" "$spans" "$spans_small" >/dev/null  # into the page cache
@@ -109,9 +118,11 @@ step() {
     6) run_pdfform spans "$spans" ;;
     7) run_iconv spans "$spans" CP852 ;;
     8) run_pdfform spans_small "$spans_small" ;;
+    9) sync; run_pdfform disk "$big" "$DISK_DIR" ;;
+    10) sync; run_iconv disk "$big" CP852 "$DISK_DIR" ;;
   esac
 }
-steps=9
+steps=11
 for ((round = 0; round < RUNS; round++)); do
   for ((i = 0; i < steps; i++)); do step $(((i + round) % steps)); done
 done
@@ -123,7 +134,7 @@ report() {
   bytes_utf8=$(stat -c %s "$big_utf8")
   bytes_spans=$(stat -c %s "$spans")
   bytes_spans_small=$(stat -c %s "$spans_small")
-  awk -v runs="$RUNS" -v dir="$BENCH_DIR" \
+  awk -v runs="$RUNS" -v dir="$BENCH_DIR" -v disk_dir="$DISK_DIR" \
       -v bb="$bytes_big" -v bs="$bytes_small" -v bu="$bytes_utf8" \
       -v bsp="$bytes_spans" -v bss="$bytes_spans_small" \
       -v spp="$(median "$BENCH_DIR/spans-pdfform.log" 1)" -v spi="$(median "$BENCH_DIR/spans-iconv.log" 1)" \
@@ -132,7 +143,8 @@ report() {
       -v rp="$(median "$BENCH_DIR/big-pdfform.log" 2)" -v ri="$(median "$BENCH_DIR/big-iconv.log" 2)" \
       -v sp="$(median "$BENCH_DIR/small-pdfform.log" 1)" -v si="$(median "$BENCH_DIR/small-iconv.log" 1)" \
       -v up="$(median "$BENCH_DIR/utf8-pdfform.log" 1)" -v ui="$(median "$BENCH_DIR/utf8-iconv.log" 1)" \
-      -v urp="$(median "$BENCH_DIR/utf8-pdfform.log" 2)" '
+      -v urp="$(median "$BENCH_DIR/utf8-pdfform.log" 2)" \
+      -v dp="$(median "$BENCH_DIR/disk-pdfform.log" 1)" -v di="$(median "$BENCH_DIR/disk-iconv.log" 1)" '
     function mbps(bytes, ns) { return bytes / 1e6 / (ns / 1e9) }
     function verdict(ok) { return ok ? "met" : "MISSED" }
     BEGIN {
@@ -160,7 +172,12 @@ report() {
       printf "  %.1f MB: %.2f ns/byte   %.1f MB: %.2f ns/byte   growth %+.1f%%   (target < 20%%: %s)\n", \
         bss / 1e6, nsb_spans_small, bsp / 1e6, nsb_spans, spans_growth, verdict(spans_growth < 20)
       printf "  (iconv: %.2f ns/byte at %.1f MB)\n", spi / bsp, bsp / 1e6
-      missed = !(ratio <= 1.0) + !(mem <= 2.0) + !(growth < 20) + !(spans_growth < 20)
+      disk_ratio = dp / di
+      printf "code page 852, %.1f MB, written to the disk (%s):\n", bb / 1e6, disk_dir
+      printf "  pdfform-convert, durable save   %.3f s wall\n", dp / 1e9
+      printf "  iconv, not synced               %.3f s wall\n", di / 1e9
+      printf "  wall-time ratio:  %.2f   (target <= 0.80: %s)\n", disk_ratio, verdict(disk_ratio <= 0.8)
+      missed = !(ratio <= 1.0) + !(mem <= 2.0) + !(growth < 20) + !(spans_growth < 20) + !(disk_ratio <= 0.8)
       exit missed > 0
     }'
 }

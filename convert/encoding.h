@@ -22,10 +22,10 @@ enum class TextForm {
 void AppendEncoded(std::string& out, std::string_view text, BOOL utf8Input);
 // Appends text to out in the given form.
 void AppendInForm(std::string& out, std::string_view text, TextForm form);
-// Encodes text in the given form into room, which is kept from call to call
-// (it grows, and its bytes are overwritten, never cleared). Gives the
+// Encodes text in the given form into buffer, which is kept from call to
+// call (it grows, and its bytes are overwritten, never cleared). Gives the
 // encoded bytes, which stay there until the next call.
-std::string_view EncodeInRoom(std::string& room, std::string_view text, TextForm form);
+std::string_view EncodeIntoBuffer(std::string& buffer, std::string_view text, TextForm form);
 // Whether text comes out of the form unchanged.
 bool StaysAsItIs(std::string_view text, TextForm form);
 

@@ -52,15 +52,15 @@ BOOL CXmlDoc::ConvertSpans() {
     const std::size_t open = value.find(kOpenMarker);
     const std::size_t close = open == npos && m_nOpenRuns > 0 ? value.find(kCloseMarker) : npos;
     if (open == npos && close == npos) return FALSE;
-    m_strScratch.clear();
-    // Room for what a value of letters and runs grows to, so that a long
+    m_valueBuffer.clear();
+    // Space for what a value of letters and runs grows to, so that a long
     // value is not copied over and over as it grows.
-    m_strScratch.reserve(2 * value.size() + 64);
+    m_valueBuffer.reserve(2 * value.size() + 64);
     if (open != npos)
-        ConvertSpanRuns(value, open, m_strScratch);
+        ConvertSpanRuns(value, open, m_valueBuffer);
     else
-        ConvertClosingMarker(value, close, m_strScratch);
-    m_strFieldValue.Swap(m_strScratch);
+        ConvertClosingMarker(value, close, m_valueBuffer);
+    m_strFieldValue.Swap(m_valueBuffer);
     return TRUE;
 }
 

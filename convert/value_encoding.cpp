@@ -127,28 +127,28 @@ inline char* EncodeInto(const Table& table, char* end, std::string_view text) {
     return end;
 }
 
-// The room that text needs for its encoding: a short text gets room for the
-// worst case at once; a long one is measured first, so that it takes no
-// more memory than it needs. With the spare bytes of the last move.
-std::size_t RoomFor(const Table& table, std::string_view text) {
-    const std::size_t room =
+// The bytes that text's encoding may take: a short text gets the worst case
+// at once; a long one is measured first, so that it takes no more memory
+// than it needs. With the spare bytes of the last move.
+std::size_t EncodedSizeBound(const Table& table, std::string_view text) {
+    const std::size_t bound =
         text.size() <= kShortText ? text.size() * kLongestReplacement : EncodedLength(table, text);
-    return room + sizeof(Replacement);
+    return bound + sizeof(Replacement);
 }
 
-// Encodes a text into room that is kept from value to value: it grows and
-// never shrinks, so that its bytes are not cleared again for every value.
-// Gives the encoded bytes.
-inline std::string_view EncodeInRoom(const Table& table, std::string& room, std::string_view text) {
-    const std::size_t need = RoomFor(table, text);
-    if (room.size() < need) room.resize(need);
-    const char* end = EncodeInto(table, room.data(), text);
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
+// Encodes a text into a buffer that is kept from value to value: it grows
+// and never shrinks, so that its bytes are not cleared again for every
+// value. Gives the encoded bytes.
+inline std::string_view EncodeIntoBuffer(const Table& table, std::string& buffer, std::string_view text) {
+    const std::size_t need = EncodedSizeBound(table, text);
+    if (buffer.size() < need) buffer.resize(need);
+    const char* end = EncodeInto(table, buffer.data(), text);
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 void AppendWithTable(const Table& table, std::string& out, std::string_view text) {
     const std::size_t start = out.size();
-    out.resize(start + RoomFor(table, text));
+    out.resize(start + EncodedSizeBound(table, text));
     const char* end = EncodeInto(table, out.data() + start, text);
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
@@ -196,8 +196,8 @@ void AppendInForm(std::string& out, std::string_view text, TextForm form) {
     AppendWithTable(TableOf(form), out, text);
 }
 
-std::string_view EncodeInRoom(std::string& room, std::string_view text, TextForm form) {
-    return EncodeInRoom(TableOf(form), room, text);
+std::string_view EncodeIntoBuffer(std::string& buffer, std::string_view text, TextForm form) {
+    return EncodeIntoBuffer(TableOf(form), buffer, text);
 }
 
 bool StaysAsItIs(std::string_view text, TextForm form) {
@@ -219,10 +219,10 @@ void CXmlDoc::SetEncodedValue(std::string_view value) {
         return;
     }
     if (value.size() <= kShortText) {  // nearly every value
-        m_strFieldValue.Assign(EncodeInRoom(kValueTable, m_strEncodeRoom, value));
+        m_strFieldValue.Assign(EncodeIntoBuffer(kValueTable, m_encodeBuffer, value));
         return;
     }
-    m_strScratch.clear();
-    AppendEncoded(m_strScratch, value, m_bUtf8Input);
-    m_strFieldValue.Swap(m_strScratch);
+    m_valueBuffer.clear();
+    AppendEncoded(m_valueBuffer, value, m_bUtf8Input);
+    m_strFieldValue.Swap(m_valueBuffer);
 }

@@ -38,7 +38,7 @@ void CXmlDoc::WriteXfdf(CArchive& ar) {
     ar.WriteString(kHeaderEnd);
     for (const std::string_view record : m_lstRecords.Views()) {
         ParseRecord(record);
-        if (!m_bSkipRecord) WriteRecord(ar);
+        WriteRecord(ar, RecordKindNow());
     }
     CloseOpenValue(ar);
     ar.WriteString(kFooterStart);
@@ -46,24 +46,32 @@ void CXmlDoc::WriteXfdf(CArchive& ar) {
     ar.WriteString(kFooterEnd);
 }
 
-// What a record adds, by the flags the parser left.
-void CXmlDoc::WriteRecord(CArchive& ar) {
-    if (!m_bInValue && !m_bValueMiddle && !m_bValueEnds) {  // complete
-        WriteFieldHead(ar);
-        ar.WriteString(m_strFieldValue);
-        WriteValueEnd(ar);
-    } else if (!m_bInValue && m_bValueEnds) {  // closing
-        m_bValueMiddle = FALSE;
-        m_bValueEnds = FALSE;
-        ar.WriteString(m_strFieldValue);
-        WriteValueEnd(ar);
-    } else if (m_bInValue && !m_bValueMiddle && !m_bValueEnds) {  // opening
-        WriteFieldHead(ar);
-        ar.WriteString(m_strFieldValue);
-        ar.WriteString(kLineBreak);
-    } else if (m_bInValue && m_bValueMiddle && !m_bValueEnds) {  // continuing
-        ar.WriteString(m_strFieldValue);
-        ar.WriteString(kLineBreak);
+// What a record of each kind adds.
+void CXmlDoc::WriteRecord(CArchive& ar, RecordKind kind) {
+    switch (kind) {
+        case RecordKind::complete:
+            WriteFieldHead(ar);
+            ar.WriteString(m_strFieldValue);
+            WriteValueEnd(ar);
+            return;
+        case RecordKind::opening:
+            WriteFieldHead(ar);
+            ar.WriteString(m_strFieldValue);
+            ar.WriteString(kLineBreak);
+            return;
+        case RecordKind::continuing:
+            ar.WriteString(m_strFieldValue);
+            ar.WriteString(kLineBreak);
+            return;
+        case RecordKind::closing:
+            m_bValueMiddle = FALSE;
+            m_bValueEnds = FALSE;
+            ar.WriteString(m_strFieldValue);
+            WriteValueEnd(ar);
+            return;
+        case RecordKind::skipped:
+        case RecordKind::inconsistent:
+            return;
     }
 }
 
@@ -120,7 +128,7 @@ void CXmlDoc::WriteNameOrStyle(CArchive& ar, const CString& text) {
     }
     std::string_view bytes = text.View();
     if (!StaysAsItIs(bytes, TextForm::markup))  // else it holds no zero byte either
-        bytes = EncodeInRoom(m_strEncodeRoom, bytes, TextForm::markup);
+        bytes = EncodeIntoBuffer(m_encodeBuffer, bytes, TextForm::markup);
     ar.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
@@ -133,7 +141,7 @@ void CXmlDoc::WriteHref(CArchive& ar) {
         ar.WriteString(m_strPdfPath);
         return;
     }
-    m_strScratch.clear();
-    AppendInForm(m_strScratch, m_strPdfPath.View(), form);
-    ar.WriteString(m_strScratch.c_str());
+    m_valueBuffer.clear();
+    AppendInForm(m_valueBuffer, m_strPdfPath.View(), form);
+    ar.WriteString(m_valueBuffer.c_str());
 }

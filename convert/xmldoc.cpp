@@ -39,7 +39,3 @@ void CXmlDoc::Serialize(CArchive& ar) {
     else
         ReadDataFile(ar);
 }
-
-BOOL CXmlDoc::OnNewDocument() {
-    return CDocument::OnNewDocument() ? TRUE : FALSE;
-}

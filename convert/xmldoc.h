@@ -3,14 +3,11 @@
 // the two it holds the target names and the records of the data file.
 //
 // The record parser tells the writer through the flags where the current
-// record stands within its field:
-//   skipped    empty record while no value is open   m_bSkipRecord
-//   complete   starts a field and closes its value   (no position flag)
-//   opening    starts a field, leaves the value open m_bInValue
-//   continuing goes on with the open value           m_bInValue, m_bValueMiddle
-//   closing    closes the open value                 m_bValueEnds (m_bInValue cleared)
+// record stands within its field; RecordKind (record_kind.h) names the
+// kinds, and RecordKindNow reads the current one off the flags.
 #pragma once
 
+#include "convert/record_kind.h"
 #include "framework/cdocument.h"
 #include "framework/cstring.h"
 #include "framework/cstringlist.h"
@@ -36,7 +33,6 @@ public:
 
     // Store archive: WriteXfdf; load archive: ReadDataFile.
     void Serialize(CArchive& ar) override;
-    BOOL OnNewDocument() override;
 
     // Reads the marker line, the target names and the records.
     void ReadDataFile(CArchive& ar);
@@ -46,6 +42,10 @@ public:
     // encoded and marked up, in m_strFieldValue.
     void ParseRecord(std::string_view record);
     void ParseRecord(const CString& record) { ParseRecord(record.View()); }
+    // The kind of the record ParseRecord has just read.
+    RecordKind RecordKindNow() const {
+        return RecordKindOf(m_bSkipRecord, m_bInValue, m_bValueMiddle, m_bValueEnds);
+    }
     // The value text made fit for the XFDF file: XML escapes, "~" as CR LF
     // and code page 852 as UTF-8; unchanged when m_bUtf8Input is set.
     CString EncodeValue(CString text) const;
@@ -89,7 +89,7 @@ private:
     std::string_view ContinueValue(std::string_view record);
     void TakeRichTextPrefix();
     void SetEncodedValue(std::string_view value);
-    void WriteRecord(CArchive& ar);
+    void WriteRecord(CArchive& ar, RecordKind kind);
     void WriteFieldHead(CArchive& ar);
     void WriteValueEnd(CArchive& ar);
     void CloseOpenValue(CArchive& ar);
@@ -105,6 +105,6 @@ private:
     // Where a value is built before it takes m_strFieldValue's place, and
     // where a short value is encoded; both keep their memory from record to
     // record.
-    std::string m_strScratch;
-    std::string m_strEncodeRoom;
+    std::string m_valueBuffer;
+    std::string m_encodeBuffer;
 };

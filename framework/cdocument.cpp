@@ -26,12 +26,6 @@ CString DescribeFailure(const CException& error) {
 
 }  // namespace
 
-BOOL CDocument::OnNewDocument() {
-    DeleteContents();
-    SetModifiedFlag(FALSE);
-    return TRUE;
-}
-
 void CDocument::SetPathName(const CString& path, BOOL /*addToRecentFiles*/) {
     m_strPathName = CFile::FullPath(path);
 }

@@ -17,8 +17,6 @@ public:
     virtual void Serialize(CArchive& ar) = 0;
     // Clears the document's contents before a read; does nothing here.
     virtual void DeleteContents() {}
-    // Starts an empty document: DeleteContents, not modified. Returns TRUE.
-    virtual BOOL OnNewDocument();
 
     // Opens path for reading (others may read it, not write it) and, unless
     // the file is empty, runs Serialize with a load archive. Returns TRUE on

@@ -76,12 +76,6 @@ int CString::Find(std::string_view sub, int start) const {
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-CString& CString::TrimRight(char ch) {
-    const auto keep = m_str.find_last_not_of(ch);
-    m_str.erase(keep == std::string::npos ? 0 : keep + 1);
-    return *this;
-}
-
 int CString::Replace(std::string_view from, std::string_view to) {
     if (from.empty()) return 0;
     std::string result;
@@ -129,8 +123,4 @@ CString& CString::Append(std::string_view more) {
     CheckGrowth(m_str.size(), more.size());
     m_str.append(more);
     return *this;
-}
-
-void CString::Reserve(int count) {
-    if (count > 0) m_str.reserve(static_cast<std::size_t>(count));
 }

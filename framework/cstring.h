@@ -47,9 +47,6 @@ public:
     int Find(std::string_view sub, int start = 0) const;
     bool Contains(std::string_view sub) const { return Find(sub) >= 0; }
 
-    // Removes every copy of ch at the end of the string.
-    CString& TrimRight(char ch);
-
     // Replaces every occurrence of from, found left to right without overlap,
     // by to; the inserted text is not searched again. Returns the count.
     int Replace(std::string_view from, std::string_view to);
@@ -66,7 +63,6 @@ public:
     CString& operator+=(const char* more) { return Append(CString(more).m_str); }
     CString& operator+=(char ch);
     CString& Append(std::string_view more);
-    void Reserve(int count);
 
     friend CString operator+(CString left, const CString& right) { return left += right; }
     friend CString operator+(CString left, const char* right) { return left += right; }

@@ -37,7 +37,7 @@ void CStringList::AddLong(std::string_view item) {
     m_ownBlocks.emplace_back(item.size());
     const char* bytes = m_ownBlocks.back().bytes;
     std::memcpy(m_ownBlocks.back().bytes, item.data(), item.size());
-    char* at = Room(sizeof(Head) + sizeof bytes);
+    char* at = Allocate(sizeof(Head) + sizeof bytes);
     const Head head = static_cast<Head>(item.size()) | kOwnBlock;
     std::memcpy(at, &head, sizeof head);
     std::memcpy(at + sizeof head, &bytes, sizeof bytes);

@@ -55,7 +55,7 @@ public:
         if (item.size() > kLongItem) return AddLong(item);
         CountOneMore();
         const auto length = static_cast<Head>(item.size());
-        char* at = Room(sizeof(Head) + item.size());
+        char* at = Allocate(sizeof(Head) + item.size());
         std::memcpy(at, &length, sizeof length);
         if (!item.empty()) std::memcpy(at + sizeof length, item.data(), item.size());
         ++m_count;
@@ -131,13 +131,14 @@ private:
         return at + sizeof(Head) + ((head & kOwnBlock) ? sizeof(const char*) : head);
     }
 
-    // Room for size bytes at the end of the last block.
-    char* Room(std::size_t size) {
+    // Takes size bytes at the end of the last block, adding a block when it
+    // has fewer left. Gives where they begin.
+    char* Allocate(std::size_t size) {
         if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < size) AddBlock();
         Block& block = m_blocks.back();
-        char* room = block.bytes + block.used;
+        char* start = block.bytes + block.used;
         block.used += size;
-        return room;
+        return start;
     }
     void AddBlock();
     void AddLong(std::string_view item);

@@ -1,5 +1,16 @@
 #include "framework/exceptions.h"
 
+#include "framework/os/osfile.h"
+
+const char* CException::what() const noexcept {
+    try {
+        m_what = GetErrorMessage().Str();
+        return m_what.c_str();
+    } catch (...) {
+        return "pdfform: an error occurred (its description needs more memory than is free)";
+    }
+}
+
 CString CFileException::DescribeCause(int cause) {
     switch (cause) {
         case none: return "no error";
@@ -26,7 +37,8 @@ CString CFileException::GetErrorMessage() const {
     CString message = "File error on \"";
     message += m_strFileName;
     message += "\": ";
-    message += DescribeCause(m_cause);
+    const std::string system = m_cause == genericException ? os::DescribeSystemError(m_lOsError) : std::string();
+    message += system.empty() ? DescribeCause(m_cause) : CString(system);
     message += ".";
     return message;
 }

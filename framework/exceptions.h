@@ -1,16 +1,22 @@
 // The framework's exceptions. They are thrown by value and caught by
-// reference (const CException&); what() gives the English description.
+// reference (const CException&); what() gives the same English sentence as
+// GetErrorMessage().
 #pragma once
 
 #include "framework/cstring.h"
 
 #include <exception>
+#include <string>
 
 class CException : public std::exception {
 public:
     // One sentence, in English, saying what went wrong.
     virtual CString GetErrorMessage() const = 0;
-    const char* what() const noexcept override { return "pdfform framework exception"; }
+    // GetErrorMessage(), valid until the next call or the exception's end.
+    const char* what() const noexcept override;
+
+private:
+    mutable std::string m_what;
 };
 
 // Memory exhaustion, or a string that would grow past its limit.
@@ -55,6 +61,9 @@ public:
 
     // "<kind of error>" in a few English words, e.g. "the disk is full".
     static CString DescribeCause(int cause);
+    // GetErrorMessage names the file and describes the cause; a failure the
+    // framework has no cause for (genericException) is described in the
+    // system's own words when the system gave an error number.
     CString GetErrorMessage() const override;
 
     int m_cause;

@@ -39,6 +39,7 @@ void WriteBehind::Run() {
         lock.unlock();
         os::FileStatus status;
         const bool written = os::Write(m_file, m_piece.data(), m_piece.size(), status);
+        if (written) os::StartWriteBack(m_file, m_piece.size());
         lock.lock();
         if (!written && m_failure.error == os::FileError::none) m_failure = status;
         m_busy = false;

@@ -1,7 +1,8 @@
 // WriteBehind: hands a file's bytes to the system on a thread of its own,
 // so that the program makes the next bytes while the system copies the last
-// ones. One piece is on its way at a time, and pieces reach the file in the
-// order they were sent.
+// ones, and starts the disk's write-back of each piece, so that the final
+// commit of a large file has little left to wait for. One piece is on its
+// way at a time, and pieces reach the file in the order they were sent.
 #pragma once
 
 #include "framework/os/osfile.h"

@@ -37,6 +37,11 @@ struct FileStatus {
     long osError = 0;  // errno or GetLastError(), 0 when there is none
 };
 
+// The system's own description of an error number it gave (errno on POSIX,
+// GetLastError() on Windows), without a trailing period or line break;
+// empty when the system has none.
+std::string DescribeSystemError(long osError);
+
 enum class Share {
     denyNone,   // others may read and write
     denyWrite,  // others may read, not write
@@ -66,6 +71,11 @@ void RemoveStaleTempsBeside(const std::string& target);
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status);
 // Writes all count bytes; false on failure.
 bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& status);
+// Asks the system to start writing the last count bytes written (those
+// before the file position) to the disk, without waiting, so that a Commit
+// at the end finds little left to do. Only a hint: a system or file that
+// cannot do it ignores it, and failures show in Commit.
+void StartWriteBack(FileHandle file, std::size_t count);
 // Makes what was written durable; false on failure.
 bool Commit(FileHandle file, FileStatus& status);
 bool Close(FileHandle file, FileStatus& status);

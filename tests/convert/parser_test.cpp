@@ -225,3 +225,42 @@ TEST(ParserTest, EveryValueIsEncodedOnce) {
 }
 
 }  // namespace
+
+// The record kind the writer switches on, read off the flags as the parser
+// leaves them (skip, in value, middle, ends). The two states the parser
+// never leaves are named as such, so that the writer handles them openly.
+TEST(ParserTest, RecordKindFromTheFlags) {
+    struct Case {
+        bool skip, inValue, middle, ends;
+        RecordKind kind;
+    };
+    const std::vector<Case> cases = {
+        {true, false, false, false, RecordKind::skipped},
+        {true, true, true, false, RecordKind::skipped},  // the skip flag decides alone
+        {false, false, false, false, RecordKind::complete},
+        {false, true, false, false, RecordKind::opening},
+        {false, true, true, false, RecordKind::continuing},
+        {false, false, false, true, RecordKind::closing},
+        {false, false, true, true, RecordKind::closing},
+        {false, false, true, false, RecordKind::inconsistent},
+        {false, true, false, true, RecordKind::inconsistent},
+        {false, true, true, true, RecordKind::inconsistent},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordKindOf(c.skip, c.inValue, c.middle, c.ends), c.kind)
+            << c.skip << c.inValue << c.middle << c.ends;
+
+    // And from a real run of records.
+    CXmlDoc doc;
+    doc.m_bUtf8Input = TRUE;
+    const std::vector<std::pair<std::string, RecordKind>> records = {
+        {"\"a\" \"1\"", RecordKind::complete}, {"", RecordKind::skipped},
+        {"\"b\" \"2", RecordKind::opening},     {"", RecordKind::continuing},
+        {"3", RecordKind::continuing},          {"4\"", RecordKind::closing},
+    };
+    for (const auto& [record, kind] : records) {
+        doc.ParseRecord(CString(record));
+        EXPECT_EQ(doc.RecordKindNow(), kind) << record;
+        if (kind == RecordKind::closing) doc.m_bValueMiddle = doc.m_bValueEnds = FALSE;  // as the writer does
+    }
+}

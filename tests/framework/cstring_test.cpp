@@ -82,21 +82,6 @@ TEST(CStringTest, FindSubstringGivesFirstOccurrence) {
     EXPECT_FALSE(CString("$span$").Contains("$Span$"));
 }
 
-TEST(CStringTest, TrimRightRemovesTheWholeRunOfOneByte) {
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
-        {"ab   ", "ab"}, {"   ", ""},        {"", ""},           {"a b", "a b"},
-        {" a", " a"},    {"ab \t", "ab \t"}, {"ab\t  ", "ab\t"},
-    };
-    for (const auto& c : cases) {
-        CString s(c.text);
-        s.TrimRight(' ');
-        EXPECT_EQ(Bytes(s), c.expected) << '[' << c.text << ']';
-    }
-}
-
 TEST(CStringTest, FirstByteOfEmptyStringMatchesNoPrintableByte) {
     const CString empty;
     for (int ch = 0x20; ch < 0x7F; ++ch) {
@@ -118,9 +103,6 @@ TEST(CStringTest, ZeroByteIsOrdinaryContent) {
     EXPECT_EQ(Bytes(s.Mid(1, 3)), std::string("\0b$", 3));
     s += CString("\0z", 2);
     EXPECT_EQ(Bytes(s), std::string("a\0b$\0\0z", 7));
-    CString tail("x \0 ", 4);
-    tail.TrimRight(' ');
-    EXPECT_EQ(Bytes(tail), std::string("x \0", 3));
     // A C string ends at its zero byte; a null pointer gives an empty string.
     EXPECT_EQ(CString("ab\0cd").GetLength(), 2);
     EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());

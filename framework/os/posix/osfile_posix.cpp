@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
+#include <system_error>
 
 #include <string>
 #include <string_view>
@@ -165,6 +167,19 @@ bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& s
     return true;
 }
 
+void StartWriteBack(FileHandle file, std::size_t count) {
+#ifdef __linux__
+    const int fd = static_cast<int>(file);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    const auto length = static_cast<off_t>(count);
+    if (end < length) return;
+    ::sync_file_range(fd, end - length, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+    (void)count;
+#endif
+}
+
 bool Commit(FileHandle file, FileStatus& status) {
     if (::fsync(static_cast<int>(file)) == 0 || errno == EINVAL || errno == EROFS) return true;
     return Fail(status, errno);
@@ -300,6 +315,11 @@ bool FullPath(const std::string& path, std::string& full) {
     else if (joined.back() == '/')
         full += "/";
     return true;
+}
+
+std::string DescribeSystemError(long osError) {
+    if (osError <= 0 || osError > INT_MAX) return {};
+    return std::generic_category().message(static_cast<int>(osError));
 }
 
 }  // namespace os

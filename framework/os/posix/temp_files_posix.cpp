@@ -19,10 +19,10 @@ namespace {
 // The files the signal handler removes. A slot is free, being filled, or
 // holds a path; the handler reads only the last kind.
 constexpr int kSlots = 8;
-constexpr std::size_t kPathRoom = 4096;
+constexpr std::size_t kPathCapacity = 4096;
 enum SlotState : int { kFree, kFilling, kHolding };
 std::array<std::atomic<int>, kSlots> g_state{};
-char g_paths[kSlots][kPathRoom];
+char g_paths[kSlots][kPathCapacity];
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -110,7 +110,7 @@ std::string TempPathFor(const std::string& target) {
 void RemoveOnSignal(const std::string& path) {
     static std::once_flag installed;
     std::call_once(installed, InstallHandlers);
-    if (path.size() >= kPathRoom) return;
+    if (path.size() >= kPathCapacity) return;
     for (int i = 0; i < kSlots; ++i) {
         int expected = kFree;
         if (!g_state[static_cast<std::size_t>(i)].compare_exchange_strong(expected, kFilling)) continue;

@@ -4,7 +4,7 @@
 // paths read as UTF-8.
 #include "framework/os/osfile.h"
 
-#include "platform/win32/windows_api.h"
+#include "framework/os/win32/windows_headers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -285,6 +285,10 @@ bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& s
     return true;
 }
 
+// Windows has no call that starts the write-back of a range without
+// waiting for it; its lazy writer starts soon on its own.
+void StartWriteBack(FileHandle, std::size_t) {}
+
 bool Commit(FileHandle file, FileStatus& status) {
     if (!::FlushFileBuffers(ToHandle(file))) {
         FailWithLastError(status);
@@ -374,6 +378,18 @@ bool FullPath(const std::string& path, std::string& full) {
     if (length == 0 || length >= MAX_PATH) return false;
     full.assign(buffer, length);
     return true;
+}
+
+std::string DescribeSystemError(long osError) {
+    if (osError <= 0) return {};
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(osError), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string description(text ? text : "", text ? length : 0);
+    if (text) ::LocalFree(text);
+    while (!description.empty() && std::strchr(" .\r\n", description.back())) description.pop_back();
+    return description;
 }
 
 }  // namespace os

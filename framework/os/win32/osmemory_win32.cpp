@@ -2,7 +2,7 @@
 
 #include "framework/os/osmemory.h"
 
-#include <windows.h>
+#include "framework/os/win32/windows_headers.h"
 
 namespace os {
 
