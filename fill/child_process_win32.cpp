@@ -3,13 +3,7 @@
 // standard input and output, and a wall-clock deadline kept by the parent.
 #include "fill/child_process.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "framework/os/win32/windows_headers.h"
 
 #include <algorithm>
 #include <cstdio>
