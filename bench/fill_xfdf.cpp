@@ -3,8 +3,8 @@
 // without a desktop. The filling benchmark (bench/fill.sh) runs it side by
 // side with pdftk on the same XFDF files.
 
-#include "view/pdfform_fill.h"
-#include "view/view_messages.h"
+#include "fill/fill_form.h"
+#include "fill/fill_messages.h"
 
 #include <cstdio>
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         const auto problems = pdfform::FillForm(pdfform::FormPathOf(argv[1], xfdf), xfdf.fields, argv[2]);
         for (const std::string& line : pdfform::EnglishProblems(problems))
             std::fprintf(stderr, "pdfform-fill-xfdf: warning: %s\n", line.c_str());
-    } catch (const pdfform::ViewError& error) {
+    } catch (const pdfform::FillError& error) {
         std::fprintf(stderr, "pdfform-fill-xfdf: %s\n", pdfform::EnglishMessage(error).c_str());
         return 1;
     }

@@ -6,8 +6,10 @@
 #include "framework/exceptions.h"
 #include "framework/user_feedback.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -40,17 +42,42 @@ private:
     }
 };
 
-bool g_failed = false;
+// An XFDF document already made, as bytes: saving it writes them the way the
+// form document saves itself (a new file beside the target, then put in its
+// place).
+class CXfdfBytes : public CDocument {
+public:
+    explicit CXfdfBytes(std::string bytes) : m_bytes(std::move(bytes)) {}
+    const std::string& Bytes() const { return m_bytes; }
+
+    void Serialize(CArchive& ar) override {
+        constexpr std::size_t kPiece = std::size_t{1} << 30;
+        for (std::size_t at = 0; at < m_bytes.size(); at += kPiece) {
+            const std::size_t count = std::min(kPiece, m_bytes.size() - at);
+            ar.Write(m_bytes.data() + at, static_cast<unsigned>(count));
+        }
+    }
+
+private:
+    std::string m_bytes;
+};
 
 void PrintError(const CString& message) {
-    g_failed = true;
     std::fprintf(stderr, "pdfform-convert: %s\n", message.GetString());
 }
 
 bool OpenDataFile(CXmlDoc& doc, const std::string& path) {
     doc.SetPathName(CString(path), FALSE);
-    doc.OpenDataFile();
-    return !g_failed;
+    return doc.OpenDataFile() != FALSE;
+}
+
+// The XFDF document of the data file, in memory.
+std::string XfdfOf(CXmlDoc& doc) {
+    CMemFile memory;
+    CArchive archive(&memory, CArchive::store);
+    doc.Serialize(archive);
+    archive.Close();
+    return memory.Data();
 }
 
 // A data file that names no XFDF file, because it is empty or lacks the
@@ -62,28 +89,39 @@ void ReportNoXfdfNamed(const std::string& dataFile) {
     PrintError(CString(dataFile + (empty ? ": the data file is empty" : ": the data file names no XFDF file")));
 }
 
-bool WriteToStdout(CXmlDoc& doc) {
+bool WriteToStdout(CDocument& xfdf) {
     CStdoutFile out;
     try {
         CArchive ar(&out, CArchive::store);
-        doc.Serialize(ar);
+        xfdf.Serialize(ar);
         ar.Close();
         out.Close();
     } catch (const CException& e) {
         PrintError(e.GetErrorMessage());
+        return false;
     }
-    return !g_failed;
+    return true;
 }
 
-bool SaveXfdf(CXmlDoc& doc, const ConvertOptions& options) {
-    if (options.output == "-") return WriteToStdout(doc);
+// Saves xfdf, the XFDF document of doc, where the options or the data file
+// say. Failures are reported on standard error; returns whether it was saved.
+bool SaveXfdf(CDocument& xfdf, const CXmlDoc& doc, const ConvertOptions& options) {
+    if (options.output == "-") return WriteToStdout(xfdf);
     if (!options.hasOutput && doc.m_strXfdfPath.IsEmpty()) {
         ReportNoXfdfNamed(options.dataFile);
         return false;
     }
-    doc.SetPathName(options.hasOutput ? CString(options.output) : doc.m_strXfdfPath, FALSE);
-    doc.SaveXfdf();
-    return !g_failed;
+    xfdf.SetPathName(options.hasOutput ? CString(options.output) : doc.m_strXfdfPath, FALSE);
+    xfdf.SetModifiedFlag(TRUE);
+    return xfdf.OnSaveDocument(xfdf.GetPathName()) != FALSE;
+}
+
+// With --pdf: the XFDF document is made once, in memory; the same bytes are
+// saved and filled into the form.
+int ConvertAndFill(CXmlDoc& doc, const ConvertOptions& options) {
+    CXfdfBytes xfdf(XfdfOf(doc));
+    if (!SaveXfdf(xfdf, doc, options)) return kExitFailed;
+    return WriteFilledPdf(xfdf.Bytes(), doc.m_strPdfPath.Str(), options);
 }
 
 }  // namespace
@@ -92,11 +130,11 @@ int RunConvertJob(const ConvertOptions& options) {
     SetFailureReporter(PrintError);
     CXmlDoc doc;
     try {
-        if (!OpenDataFile(doc, options.dataFile) || !SaveXfdf(doc, options)) return kExitFailed;
+        if (!OpenDataFile(doc, options.dataFile)) return kExitFailed;
+        if (!options.pdfOutput.empty()) return ConvertAndFill(doc, options);
+        return SaveXfdf(doc, doc, options) ? kExitOk : kExitFailed;
     } catch (const CException& e) {
         PrintError(e.GetErrorMessage());
         return kExitFailed;
     }
-    if (!options.pdfOutput.empty()) return WriteFilledPdf(options);
-    return kExitOk;
 }

@@ -2,7 +2,6 @@
 
 #include "cli/convert_job.h"
 #include "cli/options.h"
-#include "cli/pdf_option.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +23,6 @@ int PrintOut(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int worker = RunPdfWorkerIfAsked(argc, argv); worker >= 0) return worker;
     ConvertOptions options;
     const std::string problem =
         ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options);

@@ -1,14 +1,11 @@
 #include "cli/pdf_option.h"
 
 #include "cli/convert_job.h"
-#include "convert/xmldoc.h"
-#include "framework/carchive.h"
+#include "fill/file_bytes.h"
+#include "fill/fill_messages.h"
+#include "fill/isolated_fill.h"
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
-#include "view/file_bytes.h"
-#include "view/isolated_fill.h"
-#include "view/pdfform_fill.h"
-#include "view/view_messages.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -16,21 +13,22 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// The XFDF document of the data file, as pdfform-convert writes it.
-std::string XfdfOfDataFile(const std::string& dataFile, std::string& formPath) {
-    CXmlDoc doc;
-    doc.SetPathName(CString(dataFile), FALSE);
-    doc.OpenDataFile();
-    CMemFile memory;
-    CArchive archive(&memory, CArchive::store);
-    doc.Serialize(archive);
-    archive.Close();
-    formPath.assign(doc.m_strPdfPath.GetString(), static_cast<std::size_t>(doc.m_strPdfPath.GetLength()));
-    return memory.Data();
+// The fill worker: where the installation puts it (PDFFORM_FILL_WORKER_PATH,
+// relative to the folder of this program), else beside this program, as in
+// the build tree.
+std::string FillWorkerPath() {
+    const fs::path folder = fs::path(pdfform::OwnExecutable()).parent_path();
+    const fs::path installed = (folder / PDFFORM_FILL_WORKER_PATH).lexically_normal();
+    std::error_code error;
+    if (fs::is_regular_file(installed, error)) return installed.string();
+    return (folder / "pdfform-fill").string();
 }
 
 // A new file of this process in the system's folder for temporary files,
@@ -40,7 +38,7 @@ public:
     TempCopy() {
         CFile file;
         CFileException error;
-        const CString beside((std::filesystem::temp_directory_path() / "pdfform.pdf").string());
+        const CString beside((fs::temp_directory_path() / "pdfform.pdf").string());
         if (!file.CreateBeside(beside, &error)) throw error;
         path_ = file.GetFilePath().Str();
     }
@@ -62,40 +60,34 @@ private:
 void CopyToStandardOutput(const std::string& path) {
     std::string bytes;
     if (const int error = pdfform::ReadFileBytes(path, bytes, UINT64_MAX))
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, path, pdfform::FileBytesProblem(error));
+        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, path, pdfform::FileBytesProblem(error));
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, "standard output", std::strerror(errno));
+        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, "standard output", std::strerror(errno));
 }
 
-std::vector<pdfform::FieldProblem> FillTo(const std::string& output, const std::string& formPath,
-                                          const std::vector<pdfform::XfdfField>& fields) {
-    if (output != "-") return pdfform::FillFormIsolated(formPath, fields, output);
+std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
+    pdfform::FillIsolation how;
+    how.worker = FillWorkerPath();
+    if (request.outPath != "-") return pdfform::FillFormIsolated(request, how);
     const TempCopy copy;
-    auto problems = pdfform::FillFormIsolated(formPath, fields, copy.path());
+    request.outPath = copy.path();
+    auto problems = pdfform::FillFormIsolated(request, how);
     CopyToStandardOutput(copy.path());
     return problems;
 }
 
 }  // namespace
 
-int WriteFilledPdf(const ConvertOptions& options) {
+int WriteFilledPdf(const std::string& xfdf, const std::string& formPath, const ConvertOptions& options) {
     try {
-        std::string formPath;
-        const std::string xfdf = XfdfOfDataFile(options.dataFile, formPath);
-        const pdfform::XfdfData data = pdfform::ParseXfdf(xfdf, options.dataFile);
-        const auto problems = FillTo(options.pdfOutput, formPath, data.fields);
+        const auto problems = FillTo({formPath, xfdf, options.dataFile, options.pdfOutput});
         for (const std::string& line : pdfform::EnglishProblems(problems))
             std::fprintf(stderr, "pdfform-convert: warning: %s\n", line.c_str());
         return kExitOk;
-    } catch (const pdfform::ViewError& error) {
+    } catch (const pdfform::FillError& error) {
         std::fprintf(stderr, "pdfform-convert: %s\n", pdfform::EnglishMessage(error).c_str());
     } catch (const CException& error) {
         std::fprintf(stderr, "pdfform-convert: %s\n", error.GetErrorMessage().GetString());
     }
     return kExitFailed;
-}
-
-int RunPdfWorkerIfAsked(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[1], pdfform::kFillWorkerOption) != 0) return -1;
-    return pdfform::RunFillWorker();
 }

@@ -4,15 +4,15 @@
 
 #include "cli/options.h"
 
-// Fills the form that options.dataFile names with the values of its XFDF
-// conversion and writes it to options.pdfOutput ("-": standard output). The
-// filling runs in a worker process (this program again), so that a form
-// that breaks the PDF library gives a message, not a crash. Writes a warning line on
-// standard error for each value that did not go in (a field the form lacks,
-// a value a field cannot take). Returns the exit status: kExitFailed, with a
-// message, when the form cannot be filled or the PDF not written.
-int WriteFilledPdf(const ConvertOptions& options);
+#include <string>
 
-// When the arguments (argv[0] included) are those that start the fill
-// worker, runs it and returns its exit status; -1 otherwise.
-int RunPdfWorkerIfAsked(int argc, char** argv);
+// Fills the form at formPath with the values of xfdf, the XFDF document of
+// options.dataFile, and writes it to options.pdfOutput ("-": standard
+// output). The filling runs in a worker process, the program pdfform-fill
+// (installed in ../libexec/pdfform/ from this program's folder, or beside
+// it), so that a form that breaks the PDF library gives a message, not a
+// crash, and so that pdfform-convert itself links no PDF or XML library. Writes a warning line on standard error for each value that
+// did not go in (a field the form lacks, a value a field cannot take).
+// Returns the exit status: kExitFailed, with a message, when the form
+// cannot be filled or the PDF not written.
+int WriteFilledPdf(const std::string& xfdf, const std::string& formPath, const ConvertOptions& options);

@@ -6,9 +6,7 @@
 
 #include <cstdio>
 
-int WriteFilledPdf(const ConvertOptions&) {
+int WriteFilledPdf(const std::string&, const std::string&, const ConvertOptions&) {
     std::fputs("pdfform-convert: --pdf is not available: built without PDF support\n", stderr);
     return kExitFailed;
 }
-
-int RunPdfWorkerIfAsked(int, char**) { return -1; }

@@ -1,8 +1,8 @@
 // Fuzz target: the filling of a form, on mutated forms and XFDF files. The
 // XFDF file is read here, in the fuzzer's process; the form is filled by
-// the fill worker (see isolated_fill.h), as pdfform-view and pdfform-convert
-// --pdf fill it: the program named in PDFFORM_FILL_WORKER, pdfform-convert
-// built with the sanitizers. A crash of the worker inside a PDF library is
+// the fill worker (see fill/isolated_fill.h), as pdfform-view and
+// pdfform-convert --pdf fill it: the program named in PDFFORM_FILL_WORKER,
+// pdfform-fill built with the sanitizers. A crash of the worker inside a PDF library is
 // what the worker is there to contain; a crash in the program's own code,
 // told by the sanitizer's report on the worker's standard error, is a
 // finding.
@@ -11,9 +11,9 @@
 // what there is); then the XFDF file's n bytes; then the form's bytes.
 
 #include "fuzz/require.h"
-#include "view/isolated_fill.h"
-#include "view/view_error.h"
-#include "view/xfdf_reader.h"
+#include "fill/isolated_fill.h"
+#include "fill/fill_error.h"
+#include "fill/xfdf_reader.h"
 
 #include <unistd.h>
 
@@ -113,10 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::size_t xfdfLength = std::min<std::size_t>(data[0] | (data[1] << 8), input.size());
-    pdfform::XfdfData xfdf;
+    const std::string_view xfdf = input.substr(0, xfdfLength);
     try {
-        xfdf = pdfform::ParseXfdf(input.substr(0, xfdfLength), "fuzz.xfdf");
-    } catch (const pdfform::ViewError&) {
+        pdfform::ParseXfdf(xfdf, "fuzz.xfdf");
+    } catch (const pdfform::FillError&) {
         return 0;
     }
     const std::string form = WorkPath() + "/form.pdf";
@@ -129,9 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     how.worker = Worker();
     how.errors = &errors;
     try {
-        pdfform::FillFormIsolated(form, xfdf.fields, copy, how);
-    } catch (const pdfform::ViewError& error) {
-        if (error.kind() == pdfform::ViewErrorKind::fillFailed && FailureIsOurs(errors)) {
+        pdfform::FillFormIsolated({form, std::string(xfdf), "fuzz.xfdf", copy}, how);
+    } catch (const pdfform::FillError& error) {
+        if (error.kind() == pdfform::FillErrorKind::fillFailed && FailureIsOurs(errors)) {
             std::fputs(errors.c_str(), stderr);
             Require(false, "a failure of the fill worker lies in the PDF libraries, not in our code");
         }

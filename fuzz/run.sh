@@ -27,15 +27,15 @@ cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ 
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-# fuzz_fill's worker: pdfform-convert with the sanitizers, as the sanitizer
+# fuzz_fill's worker: pdfform-fill with the sanitizers, as the sanitizer
 # stage builds it (in build-asan/).
 if [[ " ${targets[*]} " == *" fill "* ]]; then
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   [ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPDFFORM_BUILD_GUI=OFF -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" >/dev/null
-  cmake --build build-asan -j"$(nproc)" --target pdfform-convert
-  export PDFFORM_FILL_WORKER="$top/build-asan/cli/pdfform-convert"
+  cmake --build build-asan -j"$(nproc)" --target pdfform-fill
+  export PDFFORM_FILL_WORKER="$top/build-asan/cli/pdfform-fill"
 fi
 
 # The seeds every target starts from: the data files the project holds.

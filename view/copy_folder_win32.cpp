@@ -3,7 +3,7 @@
 // takes the permissions it inherits from there. Paths are UTF-8.
 #include "view/filled_copy.h"
 
-#include "view/fs_path.h"
+#include "fill/fs_path.h"
 #include "platform/win32/windows_api.h"
 
 #include <filesystem>

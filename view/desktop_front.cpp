@@ -1,6 +1,6 @@
 #include "view/desktop_front.h"
 
-#include "view/view_error.h"
+#include "view/viewer_error.h"
 
 #include "platform/gtk/glib_ptr.h"
 #include "platform/gtk/message_box.h"
@@ -9,28 +9,23 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace pdfform {
 
 namespace {
 
-struct KeyFileFree {
-    void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
+using gtkui::GCharPtr;
+using gtkui::GErrorPtr;
+using gtkui::GKeyFilePtr;
+using gtkui::GObjectPtr;
 
-template <typename T>
-using GPtr = gtkui::GObjectPtr<T>;
-using ErrorPtr = gtkui::GErrorPtr;
-using TextPtr = gtkui::GCharPtr;
-
-GPtr<GAppLaunchContext> LaunchContext(bool hasDisplay) {
+GObjectPtr<GAppLaunchContext> LaunchContext(bool hasDisplay) {
     if (hasDisplay) {
         if (GdkDisplay* display = gdk_display_get_default())
-            return GPtr<GAppLaunchContext>(
+            return GObjectPtr<GAppLaunchContext>(
                 G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
     }
-    return GPtr<GAppLaunchContext>(g_app_launch_context_new());
+    return GObjectPtr<GAppLaunchContext>(g_app_launch_context_new());
 }
 
 // The user's own choice of application for type in mimeapps.list, or empty.
@@ -39,10 +34,10 @@ std::string UsersDefault(const char* type) {
         std::string(g_get_user_config_dir()) + "/mimeapps.list",
         std::string(g_get_user_data_dir()) + "/applications/mimeapps.list"};
     for (const std::string& file : files) {
-        std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+        GKeyFilePtr keys(g_key_file_new());
         if (!g_key_file_load_from_file(keys.get(), file.c_str(), G_KEY_FILE_NONE, nullptr))
             continue;
-        TextPtr value(g_key_file_get_string(keys.get(), "Default Applications", type, nullptr));
+        GCharPtr value(g_key_file_get_string(keys.get(), "Default Applications", type, nullptr));
         if (value && *value.get()) return value.get();
     }
     return {};
@@ -51,7 +46,7 @@ std::string UsersDefault(const char* type) {
 // Whether a desktop entry of that name lies in an applications folder of
 // the desktop (the user's or the system's), usable or not.
 bool EntryIsInstalled(const char* id) {
-    std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+    GKeyFilePtr keys(g_key_file_new());
     const std::string name = std::string("applications/") + id;
     return g_key_file_load_from_data_dirs(keys.get(), name.c_str(), nullptr, G_KEY_FILE_NONE, nullptr) != FALSE;
 }
@@ -75,16 +70,16 @@ void DesktopFront::ShowDialog(bool warning, const std::string& czech) const {
 }
 
 void DesktopFront::OpenPdf(const std::string& path) const {
-    GPtr<GAppInfo> viewer(g_app_info_get_default_for_type(kPdfType, FALSE));
-    if (!viewer) throw ViewError(ViewErrorKind::viewerMissing, path);
-    GPtr<GFile> file(g_file_new_for_path(path.c_str()));
+    GObjectPtr<GAppInfo> viewer(g_app_info_get_default_for_type(kPdfType, FALSE));
+    if (!viewer) throw ViewerError(ViewerError::Kind::missing, path);
+    GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
     GList files{file.get(), nullptr, nullptr};
-    GPtr<GAppLaunchContext> context = LaunchContext(hasDisplay_);
+    GObjectPtr<GAppLaunchContext> context = LaunchContext(hasDisplay_);
     GError* error = nullptr;
     const bool started = g_app_info_launch(viewer.get(), &files, context.get(), &error);
-    ErrorPtr owned(error);
+    GErrorPtr owned(error);
     if (!started)
-        throw ViewError(ViewErrorKind::viewerFailed, path,
+        throw ViewerError(ViewerError::Kind::failed, path,
                         owned ? owned->message : "unknown error");
 }
 
@@ -95,7 +90,7 @@ int RegisterXfdfHandler() {
                     kXfdfType);
         return 0;
     }
-    GPtr<GDesktopAppInfo> handler(g_desktop_app_info_new(kDesktopEntry));
+    GObjectPtr<GDesktopAppInfo> handler(g_desktop_app_info_new(kDesktopEntry));
     if (!handler && EntryIsInstalled(kDesktopEntry)) {
         // The desktop takes an entry whose program it cannot find for none.
         std::fprintf(stderr, "pdfform-view: the desktop entry %s is installed, but pdfform-view is not on PATH\n",
@@ -110,7 +105,7 @@ int RegisterXfdfHandler() {
     GError* error = nullptr;
     const bool done =
         g_app_info_set_as_default_for_type(G_APP_INFO(handler.get()), kXfdfType, &error);
-    ErrorPtr owned(error);
+    GErrorPtr owned(error);
     if (!done) {
         std::fprintf(stderr, "pdfform-view: cannot register for %s: %s\n", kXfdfType,
                      owned ? owned->message : "unknown error");

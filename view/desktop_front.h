@@ -23,8 +23,8 @@ public:
     void ShowWarning(const std::string& czech, const std::string& english) const;
 
     // Starts the desktop's application for PDF files on path and returns
-    // once it has been started. Throws ViewError viewerMissing or
-    // viewerFailed, naming path.
+    // once it has been started. Throws ViewerError missing or failed,
+    // naming path.
     void OpenPdf(const std::string& path) const;
 
 private:

@@ -2,7 +2,7 @@
 
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
-#include "view/fs_path.h"
+#include "fill/fs_path.h"
 
 #include <algorithm>
 #include <cctype>

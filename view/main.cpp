@@ -2,10 +2,12 @@
 // with the file's values, in the desktop's PDF viewer. The filled copy is
 // written to the user's cache folder; the viewer is started, not waited for.
 
+#include "fill/fill_form.h"
+#include "fill/fill_worker.h"
+#include "fill/isolated_fill.h"
+#include "platform/gtk/glib_ptr.h"
 #include "view/desktop_front.h"
 #include "view/filled_copy.h"
-#include "view/isolated_fill.h"
-#include "view/pdfform_fill.h"
 #include "view/view_messages.h"
 
 #include <gtk/gtk.h>
@@ -13,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
@@ -35,9 +36,8 @@ constexpr const char* kUsage =
 
 // The path of a file argument, which may also be a URI.
 std::string PathOfArgument(const char* argument) {
-    std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_commandline_arg(argument),
-                                                           g_object_unref);
-    std::unique_ptr<char, decltype(&g_free)> path(g_file_get_path(file.get()), g_free);
+    const gtkui::GObjectPtr<GFile> file(g_file_new_for_commandline_arg(argument));
+    const gtkui::GCharPtr path(g_file_get_path(file.get()));
     return path ? path.get() : argument;
 }
 
@@ -45,7 +45,7 @@ std::string PathOfArgument(const char* argument) {
 std::string ReadyCopyFolder(const std::string& xfdfPath, const std::string& formPath) {
     const std::string folder = pdfform::FilledCopyFolder(g_get_user_cache_dir());
     if (const std::string problem = pdfform::PrepareCopyFolder(folder); !problem.empty())
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, folder, problem);
+        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, folder, problem);
     pdfform::RemoveOldCopies(folder, pdfform::kFilledCopyLifetime, {xfdfPath, formPath});
     return folder;
 }
@@ -60,19 +60,21 @@ void ReportProblems(const pdfform::DesktopFront& desktop,
 
 int ShowXfdf(const std::string& xfdfPath, const pdfform::DesktopFront& desktop) {
     try {
-        const pdfform::XfdfData xfdf = pdfform::ReadXfdfFile(xfdfPath);
-        const std::string formPath = pdfform::FormPathOf(xfdfPath, xfdf);
+        std::string bytes = pdfform::ReadXfdfBytes(xfdfPath);
+        const std::string formPath = pdfform::FormPathOf(xfdfPath, pdfform::ParseXfdf(bytes, xfdfPath));
         const std::string folder = ReadyCopyFolder(xfdfPath, formPath);
         const std::string copyPath = pdfform::FilledCopyPath(folder, xfdfPath, formPath);
-        const auto problems = pdfform::FillFormIsolated(formPath, xfdf.fields, copyPath);
+        const auto problems = pdfform::FillFormIsolated({formPath, std::move(bytes), xfdfPath, copyPath});
         pdfform::RecordCopy(folder, copyPath);
         desktop.OpenPdf(copyPath);
         ReportProblems(desktop, problems);
         return kExitOk;
-    } catch (const pdfform::ViewError& error) {
+    } catch (const pdfform::FillError& error) {
         desktop.ShowError(pdfform::CzechMessage(error), pdfform::EnglishMessage(error));
-        return kExitFailed;
+    } catch (const pdfform::ViewerError& error) {
+        desktop.ShowError(pdfform::CzechMessage(error), pdfform::EnglishMessage(error));
     }
+    return kExitFailed;
 }
 
 // Writes text on standard output; a failure to write it is the program's

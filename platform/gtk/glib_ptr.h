@@ -8,6 +8,7 @@
 //   GMainLoopPtr      a main loop
 //   GObjectListPtr    a GList of GObject references, the list and each one
 //   PangoAttrListPtr  a Pango attribute list
+//   GKeyFilePtr       a GKeyFile
 #pragma once
 
 #include <glib-object.h>
@@ -79,5 +80,10 @@ private:
     GError* m_raw = nullptr;
     GErrorPtr m_error;
 };
+
+struct GKeyFileFree {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using GKeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileFree>;
 
 }  // namespace gtkui

@@ -49,6 +49,10 @@ if [ ! -x "$top/build/cli/pdfform-convert" ]; then
   expected=$(cd "$home" && "$top/build-deb/cli/pdfform-convert" -o - "$example" | md5sum)
 fi
 check "the installed pdfform-convert converts the example" test "$converted" == "$expected"
+# --pdf runs the fill worker the package installs under /usr/libexec.
+check "the installed pdfform-convert --pdf fills the example's form" \
+  bash -c "cd '$home' && cp /usr/share/doc/pdfform/examples/{zadost-utf8.txt,tiskopis.PDF} . &&
+           /usr/bin/pdfform-convert --pdf filled.pdf zadost-utf8.txt && qpdf --check filled.pdf >/dev/null"
 check "--version gives the package's version" \
   bash -c "/usr/bin/pdfform-convert --version | grep -qF '$version'"
 check "XFDF files are of their own type" bash -c "[[ '$(xfdf_type)' == *application/vnd.adobe.xfdf* ]]"

@@ -1,8 +1,8 @@
 // Field appearances: reading the default appearance, laying out text (one
 // line, several lines, combs, list boxes) and the content written for it.
 
-#include "view/appearance_layout.h"
-#include "view/appearance_stream.h"
+#include "fill/appearance_layout.h"
+#include "fill/appearance_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -59,4 +59,61 @@ TEST(ConvertPdf, FailsWithAMessageWhenTheFormCannotBeFilled) {
     EXPECT_FALSE(fs::exists(dir / "out.pdf"));
 }
 
+// pdfform-convert runs the fill worker pdfform-fill where the installation
+// puts it (bin/../libexec/pdfform/), or beside itself as in the build tree;
+// without one it says that the form could not be filled, and the XFDF file
+// is written all the same.
+TEST(ConvertPdf, FindsItsFillWorkerWhereItIsInstalled) {
+    const struct {
+        const char* what;
+        std::string worker;  // where pdfform-fill goes, under the folder; empty: nowhere
+        int status;
+        std::string output;
+    } cases[] = {
+        {"installed", "libexec/pdfform/pdfform-fill", 0, "pdfform-convert: warning: field \"Neni\": not in the form\n"},
+        {"beside", "bin/pdfform-fill", 0, "pdfform-convert: warning: field \"Neni\": not in the form\n"},
+        {"none", "", 1, "pdfform-convert: allfields.PDF: the form could not be filled: it could not be started\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        viewtest::TempDir dir;
+        fs::create_directories(dir / "bin");
+        fs::copy_file(PDFFORM_CONVERT_EXE, dir / "bin/pdfform-convert");
+        if (!c.worker.empty()) {
+            fs::create_directories(fs::path(dir / c.worker).parent_path());
+            fs::copy_file(PDFFORM_FILL_EXE, dir / c.worker);
+        }
+        fs::copy_file(viewtest::Fixture("forms/allfields.pdf"), dir / "allfields.PDF");
+        viewtest::WriteFile(dir / "data.txt", "\"f123 allfields\"\r\n\"Jmeno\" \"Jan\"\r\n\"Neni\" \"x\"\r\n");
+        std::string output;
+        EXPECT_EQ(viewtest::Run("cd " + Quoted(dir.path()) + " && bin/pdfform-convert --pdf out.pdf data.txt", &output),
+                  c.status);
+        EXPECT_EQ(output, c.output);
+        EXPECT_TRUE(fs::exists(dir / "f123.XFDF"));
+        EXPECT_EQ(fs::exists(dir / "out.pdf"), c.status == 0);
+    }
+}
+
+// Without --pdf, pdfform-convert loads no PDF, XML, GLib or GUI library: the
+// filling runs in pdfform-fill.
+TEST(ConvertPdf, TheConverterLoadsNoPdfXmlOrGlibLibrary) {
+    viewtest::TempDir dir;
+    viewtest::WriteFile(dir / "data.txt", "\"f123 form\"\r\n\"Jmeno\" \"Jan\"\r\n");
+    std::string output;
+    ASSERT_EQ(viewtest::Run("cd " + Quoted(dir.path()) + " && LD_DEBUG=libs " + Quoted(PDFFORM_CONVERT_EXE) +
+                                " data.txt",
+                            &output),
+              0);
+    std::vector<std::string> loaded;
+    for (std::size_t at = output.find("calling init: "); at != std::string::npos;
+         at = output.find("calling init: ", at + 1))
+        loaded.push_back(output.substr(at + 14, output.find('\n', at) - at - 14));
+    EXPECT_GE(loaded.size(), 2u);  // the C library and the loader at least
+    for (const std::string& library : loaded) {
+        for (const char* unwanted : {"qpdf", "expat", "glib", "gio", "gtk", "gdk", "cairo", "pango", "poppler",
+                                     "jpeg", "libz."})
+            EXPECT_EQ(library.find(unwanted), std::string::npos) << library;
+    }
+}
+
 }  // namespace

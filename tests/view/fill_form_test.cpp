@@ -5,7 +5,7 @@
 
 #include "tests/view/view_support.h"
 #include "view/filled_copy.h"
-#include "view/pdfform_fill.h"
+#include "fill/fill_form.h"
 
 #include <gtest/gtest.h>
 
@@ -308,29 +308,29 @@ TEST(FillRealForm, TaxFormWithCombsAndEmbeddedFonts) {
     EXPECT_EQ(viewtest::RenderWarnings(dir / "out.pdf"), "");
 }
 
-ViewErrorKind FailureOf(const std::string& form, const std::string& out, std::string* file = nullptr) {
+FillErrorKind FailureOf(const std::string& form, const std::string& out, std::string* file = nullptr) {
     try {
         FillForm(form, {{"Jmeno", {"x"}}}, out);
-    } catch (const ViewError& e) {
+    } catch (const FillError& e) {
         if (file) *file = e.file();
         return e.kind();
     }
     ADD_FAILURE() << "no error";
-    return ViewErrorKind::viewerFailed;
+    return FillErrorKind::fillFailed;
 }
 
 TEST(FillForm, FailuresNameTheirFile) {
     viewtest::TempDir dir;
     std::string file;
-    EXPECT_EQ(FailureOf(dir / "none.pdf", dir / "out.pdf", &file), ViewErrorKind::formMissing);
+    EXPECT_EQ(FailureOf(dir / "none.pdf", dir / "out.pdf", &file), FillErrorKind::formMissing);
     EXPECT_EQ(file, dir / "none.pdf");
     viewtest::WriteFile(dir / "text.pdf", "just some text\n");
-    EXPECT_EQ(FailureOf(dir / "text.pdf", dir / "out.pdf", &file), ViewErrorKind::formNotPdf);
+    EXPECT_EQ(FailureOf(dir / "text.pdf", dir / "out.pdf", &file), FillErrorKind::formNotPdf);
     EXPECT_EQ(file, dir / "text.pdf");
     viewtest::WriteFile(dir / "cut.pdf", viewtest::ReadFile(AllFields()).substr(0, 300));
-    EXPECT_EQ(FailureOf(dir / "cut.pdf", dir / "out.pdf"), ViewErrorKind::formNotPdf);
-    EXPECT_EQ(FailureOf(dir.path(), dir / "out.pdf"), ViewErrorKind::formUnreadable);
-    EXPECT_EQ(FailureOf(AllFields(), dir / "no/such/folder/out.pdf", &file), ViewErrorKind::outputFailed);
+    EXPECT_EQ(FailureOf(dir / "cut.pdf", dir / "out.pdf"), FillErrorKind::formNotPdf);
+    EXPECT_EQ(FailureOf(dir.path(), dir / "out.pdf"), FillErrorKind::formUnreadable);
+    EXPECT_EQ(FailureOf(AllFields(), dir / "no/such/folder/out.pdf", &file), FillErrorKind::outputFailed);
     EXPECT_EQ(file, dir / "no/such/folder/out.pdf");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
 }

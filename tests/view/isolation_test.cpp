@@ -4,8 +4,8 @@
 // view_test_main.cpp).
 
 #include "tests/view/view_support.h"
-#include "view/child_process.h"
-#include "view/isolated_fill.h"
+#include "fill/child_process.h"
+#include "fill/isolated_fill.h"
 
 #include <gtest/gtest.h>
 
@@ -65,29 +65,29 @@ TEST(ChildProcess, MemoryIsLimited) {
 }
 
 TEST(FillRequest, TravelsWhateverItsBytes) {
-    const std::vector<XfdfField> values = {{"a:1", {std::string("x\0y", 3), "12:", ""}}, {"", {}}};
-    const std::string request = EncodeRequest("/f/form 1:.pdf", values, "/o/out.pdf");
-    std::string form, out;
-    std::vector<XfdfField> back;
-    ASSERT_TRUE(DecodeRequest(request, form, back, out));
-    EXPECT_EQ(form, "/f/form 1:.pdf");
-    EXPECT_EQ(out, "/o/out.pdf");
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0].name, "a:1");
-    EXPECT_EQ(back[0].values, values[0].values);
-    for (std::size_t cut = 0; cut < request.size(); ++cut)
-        EXPECT_FALSE(DecodeRequest(request.substr(0, cut), form, back, out)) << cut;
-    EXPECT_FALSE(DecodeRequest(request + "0:", form, back, out));
+    const FillRequest request{"/f/form 1:.pdf", std::string("<xfdf>x\0y 12:</xfdf>", 20), "data 2:.txt", "/o/out.pdf"};
+    const std::string text = EncodeRequest(request);
+    FillRequest back;
+    ASSERT_TRUE(DecodeRequest(text, back));
+    EXPECT_EQ(back.formPath, request.formPath);
+    EXPECT_EQ(back.xfdf, request.xfdf);
+    EXPECT_EQ(back.xfdfName, request.xfdfName);
+    EXPECT_EQ(back.outPath, request.outPath);
+    for (std::size_t cut = 0; cut < text.size(); ++cut) EXPECT_FALSE(DecodeRequest(text.substr(0, cut), back)) << cut;
+    EXPECT_FALSE(DecodeRequest(text + "0:", back));
 }
 
 TEST(FillReply, ProblemsAndErrorsComeBack) {
-    const std::vector<FieldProblem> problems = {{FieldProblem::Kind::valueNotTaken, "K", "v:1"}};
+    using Kind = FieldProblem::Kind;
+    const std::vector<FieldProblem> problems = {{Kind::noSuchField, "N", "x"},   {Kind::valueNotTaken, "K", "v:1"},
+                                                {Kind::severalValues, "S", "a"}, {Kind::linesJoined, "L", ""},
+                                                {Kind::notDrawn, "D", "\u0101"}};
     EXPECT_EQ(DecodeReply(EncodeProblems(problems), "/f.pdf"), problems);
     try {
-        DecodeReply(EncodeError(ViewError(ViewErrorKind::xfdfMalformed, "/a", "bad", 3, 4)), "/f.pdf");
+        DecodeReply(EncodeError(FillError(FillErrorKind::xfdfMalformed, "/a", "bad", 3, 4)), "/f.pdf");
         ADD_FAILURE() << "no error";
-    } catch (const ViewError& e) {
-        EXPECT_EQ(e.kind(), ViewErrorKind::xfdfMalformed);
+    } catch (const FillError& e) {
+        EXPECT_EQ(e.kind(), FillErrorKind::xfdfMalformed);
         EXPECT_EQ(e.file(), "/a");
         EXPECT_EQ(e.detail(), "bad");
         EXPECT_EQ(e.line(), 3);
@@ -98,34 +98,47 @@ TEST(FillReply, ProblemsAndErrorsComeBack) {
         try {
             DecodeReply(garbage, "/f.pdf");
             ADD_FAILURE() << "no error for " << garbage;
-        } catch (const ViewError& e) {
-            EXPECT_EQ(e.kind(), ViewErrorKind::fillFailed);
+        } catch (const FillError& e) {
+            EXPECT_EQ(e.kind(), FillErrorKind::fillFailed);
             EXPECT_EQ(e.file(), "/f.pdf");
         }
     }
 }
 
-ViewError FailureOf(const std::string& form, const std::string& out, const FillIsolation& how = {}) {
+FillRequest RequestFor(const std::string& form, const std::string& out,
+                       const std::vector<std::pair<std::string, std::string>>& fields = {{"Jmeno", "Jan"}}) {
+    return {form, viewtest::XfdfOf(fields, form), "values.xfdf", out};
+}
+
+FillError FailureOf(const std::string& form, const std::string& out, const FillIsolation& how = {}) {
     try {
-        FillFormIsolated(form, {{"Jmeno", {"Jan"}}}, out, how);
-    } catch (const ViewError& e) {
+        FillFormIsolated(RequestFor(form, out), how);
+    } catch (const FillError& e) {
         return e;
     }
     ADD_FAILURE() << "no error";
-    return ViewError(ViewErrorKind::viewerFailed, "");
+    return FillError(FillErrorKind::fillFailed, "");
 }
 
 TEST(IsolatedFill, FillsAsTheLibraryDoes) {
     viewtest::TempDir dir;
-    const auto problems = FillFormIsolated(AllFields(), {{"Jmeno", {"Jan"}}, {"Neni", {"x"}}}, dir / "out.pdf");
+    const auto problems = FillFormIsolated(RequestFor(AllFields(), dir / "out.pdf", {{"Jmeno", "Jan"}, {"Neni", "x"}}));
     EXPECT_EQ(problems, (std::vector<FieldProblem>{{FieldProblem::Kind::noSuchField, "Neni", "x"}}));
     EXPECT_EQ(viewtest::ReadFields(dir / "out.pdf")["Jmeno"].text, "Jan");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"});
     // A failure inside comes back as it was.
     viewtest::WriteFile(dir / "text.pdf", "just some text\n");
-    const ViewError error = FailureOf(dir / "text.pdf", dir / "out2.pdf");
-    EXPECT_EQ(error.kind(), ViewErrorKind::formNotPdf);
+    const FillError error = FailureOf(dir / "text.pdf", dir / "out2.pdf");
+    EXPECT_EQ(error.kind(), FillErrorKind::formNotPdf);
     EXPECT_EQ(error.file(), dir / "text.pdf");
+    // So does a failure to read the XFDF document, naming it as the request does.
+    try {
+        FillFormIsolated({AllFields(), "<xfdf><fields>", "data.txt", dir / "out3.pdf"});
+        ADD_FAILURE() << "no error";
+    } catch (const FillError& e) {
+        EXPECT_EQ(e.kind(), FillErrorKind::xfdfMalformed);
+        EXPECT_EQ(e.file(), "data.txt");
+    }
 }
 
 // Forms that are no plain file, or too large, are refused before any
@@ -143,24 +156,24 @@ TEST(IsolatedFill, RefusesFormsAndOutputsBeforeStarting) {
     const std::string form = viewtest::ReadFile(dir / "form.pdf");
     const struct {
         std::string form, out;
-        ViewErrorKind kind;
+        FillErrorKind kind;
         std::string file, detail;
     } cases[] = {
-        {dir / "fifo.pdf", dir / "o.pdf", ViewErrorKind::formUnreadable, dir / "fifo.pdf",
+        {dir / "fifo.pdf", dir / "o.pdf", FillErrorKind::formUnreadable, dir / "fifo.pdf",
          "it is a device, a pipe or a socket, not a file"},
-        {dir / "zero.pdf", dir / "o.pdf", ViewErrorKind::formUnreadable, dir / "zero.pdf",
+        {dir / "zero.pdf", dir / "o.pdf", FillErrorKind::formUnreadable, dir / "zero.pdf",
          "it is a device, a pipe or a socket, not a file"},
-        {dir / "big.pdf", dir / "o.pdf", ViewErrorKind::formUnreadable, dir / "big.pdf",
+        {dir / "big.pdf", dir / "o.pdf", FillErrorKind::formUnreadable, dir / "big.pdf",
          "it is larger than 256 MB"},
-        {dir.path(), dir / "o.pdf", ViewErrorKind::formUnreadable, dir.path(), "Is a directory"},
-        {dir / "none.pdf", dir / "o.pdf", ViewErrorKind::formMissing, dir / "none.pdf",
+        {dir.path(), dir / "o.pdf", FillErrorKind::formUnreadable, dir.path(), "Is a directory"},
+        {dir / "none.pdf", dir / "o.pdf", FillErrorKind::formMissing, dir / "none.pdf",
          "No such file or directory"},
-        {dir / "form.pdf", dir / "form.pdf", ViewErrorKind::outputIsForm, dir / "form.pdf", ""},
-        {dir / "form.pdf", dir / "same.pdf", ViewErrorKind::outputIsForm, dir / "same.pdf", ""},
-        {dir / "form.pdf", dir / "./form.pdf", ViewErrorKind::outputIsForm, dir / "./form.pdf", ""},
+        {dir / "form.pdf", dir / "form.pdf", FillErrorKind::outputIsForm, dir / "form.pdf", ""},
+        {dir / "form.pdf", dir / "same.pdf", FillErrorKind::outputIsForm, dir / "same.pdf", ""},
+        {dir / "form.pdf", dir / "./form.pdf", FillErrorKind::outputIsForm, dir / "./form.pdf", ""},
     };
     for (const auto& c : cases) {
-        const ViewError error = FailureOf(c.form, c.out);
+        const FillError error = FailureOf(c.form, c.out);
         EXPECT_EQ(error.kind(), c.kind) << c.form << " -> " << c.out;
         EXPECT_EQ(error.file(), c.file);
         EXPECT_EQ(error.detail(), c.detail);
@@ -188,9 +201,9 @@ TEST(IsolatedFill, AWorkerThatBreaksDownIsContained) {
         viewtest::TempDir dir;
         viewtest::WriteFile(dir / "out.pdf", "old copy");
         ::setenv("PDFFORM_TEST_WORKER_FAULT", c.fault, 1);
-        const ViewError error = FailureOf(AllFields(), dir / "out.pdf", how);
+        const FillError error = FailureOf(AllFields(), dir / "out.pdf", how);
         ::unsetenv("PDFFORM_TEST_WORKER_FAULT");
-        EXPECT_EQ(error.kind(), ViewErrorKind::fillFailed) << c.fault;
+        EXPECT_EQ(error.kind(), FillErrorKind::fillFailed) << c.fault;
         EXPECT_EQ(error.file(), AllFields());
         EXPECT_EQ(error.detail().substr(0, c.detail.size()), c.detail);
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"}) << c.fault;

@@ -1,8 +1,8 @@
 // The pure steps: where the form is, which values go into which fields, and
 // the words of the messages.
 
-#include "view/fill_plan.h"
-#include "view/form_path.h"
+#include "fill/fill_plan.h"
+#include "fill/form_path.h"
 #include "view/view_messages.h"
 
 #include <gtest/gtest.h>
@@ -128,11 +128,11 @@ TEST(FillPlan, RedrawsFieldsTheFormLeftToTheViewer) {
 }
 
 TEST(ViewMessages, CzechAndEnglish) {
-    const ViewError missing(ViewErrorKind::formMissing, "/f/tax.PDF", "No such file or directory");
+    const FillError missing(FillErrorKind::formMissing, "/f/tax.PDF", "No such file or directory");
     EXPECT_EQ(CzechMessage(missing), "Soubor s PDF sestavou nebyl nalezen!\r\n\r\n/f/tax.PDF");
     EXPECT_EQ(EnglishMessage(missing), "/f/tax.PDF: PDF form not found: No such file or directory");
 
-    const ViewError malformed(ViewErrorKind::xfdfMalformed, "/t/a.xfdf", "mismatched tag", 4, 25);
+    const FillError malformed(FillErrorKind::xfdfMalformed, "/t/a.xfdf", "mismatched tag", 4, 25);
     EXPECT_EQ(CzechMessage(malformed),
               "Soubor předaný jako parametr není platný soubor XFDF!\r\n\r\n/t/a.xfdf\r\n\r\n"
               "Chyba na řádku 4 ve sloupci 25.");

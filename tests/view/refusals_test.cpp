@@ -2,8 +2,8 @@
 // computer or with a zero byte, long lists of values not filled in, and the
 // words of the failures that the worker and the checks add.
 
-#include "view/form_path.h"
-#include "view/view_error.h"
+#include "fill/form_path.h"
+#include "fill/fill_error.h"
 #include "view/view_messages.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ TEST(FormPath, RefusesAnotherHostAndZeroBytes) {
         try {
             EXPECT_EQ(ResolveFormPath("/data/a.xfdf", c.href), c.form) << c.href;
             EXPECT_EQ(c.detail, "") << c.href << " was taken";
-        } catch (const ViewError& e) {
-            EXPECT_EQ(e.kind(), ViewErrorKind::hrefRefused) << c.href;
+        } catch (const FillError& e) {
+            EXPECT_EQ(e.kind(), FillErrorKind::hrefRefused) << c.href;
             EXPECT_EQ(e.file(), c.href);
             EXPECT_EQ(e.detail(), c.detail) << c.href;
         }
@@ -59,17 +59,17 @@ TEST(ViewMessages, ListsOfProblemsAreCapped) {
 
 TEST(ViewMessages, NewFailuresInCzechAndEnglish) {
     const struct {
-        ViewError error;
+        FillError error;
         std::string czech, english;
     } cases[] = {
-        {ViewError(ViewErrorKind::fillFailed, "/f/tax.PDF", "it crashed (signal 11, Segmentation fault)"),
+        {FillError(FillErrorKind::fillFailed, "/f/tax.PDF", "it crashed (signal 11, Segmentation fault)"),
          "PDF sestavu nelze vyplnit!\r\n\r\n/f/tax.PDF",
          "/f/tax.PDF: the form could not be filled: it crashed (signal 11, Segmentation fault)"},
-        {ViewError(ViewErrorKind::hrefRefused, "file://h/x.pdf", "it names another computer"),
+        {FillError(FillErrorKind::hrefRefused, "file://h/x.pdf", "it names another computer"),
          "Soubor XFDF uvádí PDF sestavu adresou, kterou nelze otevřít!\r\n\r\nfile://h/x.pdf",
          "file://h/x.pdf: the XFDF file names its PDF form by an address that cannot be opened here: "
          "it names another computer"},
-        {ViewError(ViewErrorKind::outputIsForm, "tax.PDF"),
+        {FillError(FillErrorKind::outputIsForm, "tax.PDF"),
          "Vyplněná PDF sestava by přepsala samotnou PDF sestavu!\r\n\r\ntax.PDF",
          "tax.PDF: the filled copy would replace the PDF form itself"},
     };

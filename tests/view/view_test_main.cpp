@@ -4,8 +4,9 @@
 // may: "crash" (SIGSEGV), "hang", or "halfway" (killed while it writes the
 // filled copy beside its place).
 
+#include "fill/fill_worker.h"
+#include "fill/isolated_fill.h"
 #include "framework/cfile.h"
-#include "view/isolated_fill.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,10 @@ int RunFaultyWorker(const std::string& fault) {
     if (fault == "crash") std::raise(SIGSEGV);
     if (fault == "hang") std::this_thread::sleep_for(std::chrono::hours(1));
     if (fault == "halfway") {
-        const std::string request((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        std::string form, out;
-        std::vector<pdfform::XfdfField> values;
+        const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        pdfform::FillRequest request;
         CFile file;
-        if (pdfform::DecodeRequest(request, form, values, out) && file.CreateBeside(CString(out))) {
+        if (pdfform::DecodeRequest(text, request) && file.CreateBeside(CString(request.outPath))) {
             file.Write("%PDF-1.7\n", 9);
             file.Flush();
             std::raise(SIGKILL);

@@ -1,9 +1,9 @@
 #!/bin/bash
-# Compiles each source of the form filling (pdfform_fill) with the Windows
+# Compiles each source of the form filling (fill/) with the Windows
 # cross-compiler, syntax only, warnings as errors, against this machine's
 # qpdf and expat headers: the filling must build for Windows, so it may use
 # no POSIX-only or GLib calls. Exits 77 (skipped) when mingw-w64 is missing.
-# Usage: windows_syntax.sh SOURCE_ROOT SOURCE...   (sources relative to SOURCE_ROOT/view, or absolute)
+# Usage: windows_syntax.sh SOURCE_ROOT SOURCE...   (absolute paths)
 set -euo pipefail
 root=$1
 shift
@@ -19,7 +19,6 @@ ln -s /usr/include/qpdf "$headers/qpdf"
 ln -s /usr/include/expat.h /usr/include/expat_external.h "$headers/"
 failed=0
 for source in "$@"; do
-  case $source in /*) ;; *) source=$root/view/$source ;; esac
   if ! "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Werror \
       -DPOINTERHOLDER_TRANSITION=4 -I"$root" -isystem "$headers" "$source"; then
     echo "FAILED: $source"

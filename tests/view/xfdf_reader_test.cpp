@@ -3,9 +3,9 @@
 // the errors.
 
 #include "tests/view/view_support.h"
-#include "view/legacy_bytes.h"
-#include "view/view_error.h"
-#include "view/xfdf_reader.h"
+#include "fill/valid_utf8.h"
+#include "fill/fill_error.h"
+#include "fill/xfdf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(XfdfReader, ReadsFieldsValuesAndHref) {
         XfdfData data;
         try {
             data = ParseXfdf(c.xfdf, "t.xfdf");
-        } catch (const ViewError& e) {
+        } catch (const FillError& e) {
             ADD_FAILURE() << e.what() << " at line " << e.line() << ", column " << e.column();
         }
         EXPECT_EQ(Flatten(data), c.fields);
@@ -124,21 +124,21 @@ TEST(XfdfReader, ReadsTheConvertersOwnFiles) {
 struct ErrorCase {
     const char* what;
     std::string xfdf;
-    ViewErrorKind kind;
+    FillErrorKind kind;
     int line;
     int column;
 };
 
 const ErrorCase kErrorCases[] = {
-    {"empty file", "", ViewErrorKind::xfdfMalformed, 1, 1},
+    {"empty file", "", FillErrorKind::xfdfMalformed, 1, 1},
     // The column of a mismatched end tag is that of its name.
-    {"element not closed", "<xfdf><fields></xfdf>", ViewErrorKind::xfdfMalformed, 1, 17},
+    {"element not closed", "<xfdf><fields></xfdf>", FillErrorKind::xfdfMalformed, 1, 17},
     {"mismatch on a later line",
      "<?xml version=\"1.0\"?>\r\n<xfdf>\r\n<fields>\r\n<field name=\"a\"><value>x</field>",
-     ViewErrorKind::xfdfMalformed, 4, 27},
-    {"a span tag left unfinished", XfdfOf({{"S", "a<span style=\"bc"}}, "f.pdf"), ViewErrorKind::xfdfMalformed, 5, 0},
-    {"a control byte", XfdfOf({{"S", "a\x01"}}, "f.pdf"), ViewErrorKind::xfdfMalformed, 5, 12},
-    {"not XFDF", "<html><body/></html>", ViewErrorKind::notXfdf, 0, 0},
+     FillErrorKind::xfdfMalformed, 4, 27},
+    {"a span tag left unfinished", XfdfOf({{"S", "a<span style=\"bc"}}, "f.pdf"), FillErrorKind::xfdfMalformed, 5, 0},
+    {"a control byte", XfdfOf({{"S", "a\x01"}}, "f.pdf"), FillErrorKind::xfdfMalformed, 5, 12},
+    {"not XFDF", "<html><body/></html>", FillErrorKind::notXfdf, 0, 0},
 };
 
 TEST(XfdfReader, ReportsMalformedFilesWithLineAndColumn) {
@@ -147,7 +147,7 @@ TEST(XfdfReader, ReportsMalformedFilesWithLineAndColumn) {
         try {
             ParseXfdf(c.xfdf, "/tmp/bad.xfdf");
             ADD_FAILURE() << "no error";
-        } catch (const ViewError& e) {
+        } catch (const FillError& e) {
             EXPECT_EQ(e.kind(), c.kind);
             EXPECT_EQ(e.file(), "/tmp/bad.xfdf");
             if (c.line > 0) {
@@ -166,15 +166,15 @@ TEST(XfdfReader, ReportsMissingAndUnreadableFiles) {
     try {
         ReadXfdfFile(missing);
         ADD_FAILURE() << "no error";
-    } catch (const ViewError& e) {
-        EXPECT_EQ(e.kind(), ViewErrorKind::xfdfMissing);
+    } catch (const FillError& e) {
+        EXPECT_EQ(e.kind(), FillErrorKind::xfdfMissing);
         EXPECT_EQ(e.file(), missing);
     }
     try {
         ReadXfdfFile(dir.path());
         ADD_FAILURE() << "no error";
-    } catch (const ViewError& e) {
-        EXPECT_EQ(e.kind(), ViewErrorKind::xfdfUnreadable);
+    } catch (const FillError& e) {
+        EXPECT_EQ(e.kind(), FillErrorKind::xfdfUnreadable);
     }
 }
 
@@ -206,8 +206,8 @@ TEST(XfdfReader, NestingIsLimited) {
         try {
             ParseXfdf(nested(depth), "/t/deep.xfdf");
             ADD_FAILURE() << "no error for " << depth;
-        } catch (const ViewError& e) {
-            EXPECT_EQ(e.kind(), ViewErrorKind::xfdfMalformed);
+        } catch (const FillError& e) {
+            EXPECT_EQ(e.kind(), FillErrorKind::xfdfMalformed);
             EXPECT_EQ(e.detail(), "elements nested more than 100 deep");
             EXPECT_EQ(e.line(), 4);
             EXPECT_EQ(e.column(), 98 * 16 + 1);  // the value element, or the 99th field
@@ -236,8 +236,8 @@ TEST(XfdfReader, ReadsOnlyPlainFilesOfAtMost256Megabytes) {
         try {
             ReadXfdfFile(c.path);
             ADD_FAILURE() << "no error for " << c.path;
-        } catch (const ViewError& e) {
-            EXPECT_EQ(e.kind(), ViewErrorKind::xfdfUnreadable) << c.path;
+        } catch (const FillError& e) {
+            EXPECT_EQ(e.kind(), FillErrorKind::xfdfUnreadable) << c.path;
             EXPECT_EQ(e.file(), c.path);
             EXPECT_EQ(e.detail(), c.detail) << c.path;
         }

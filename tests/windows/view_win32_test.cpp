@@ -1,7 +1,7 @@
 // The Windows side of pdfform-view.exe (run under Wine): UTF-16 text and
 // paths, the XFDF file as pdfform.exe writes it (its form's path in the ANSI
 // code page), and where the form named in it is.
-#include "view/view_error.h"
+#include "fill/fill_error.h"
 #include "view/win32/wide_text.h"
 #include "view/win32/xfdf_file.h"
 
@@ -101,18 +101,18 @@ TEST_F(XfdfFileTest, ReadsAFileWithACzechNameAndItsAnsiHref) {
 TEST_F(XfdfFileTest, FailuresNameTheFile) {
     const struct {
         fs::path path;
-        ViewErrorKind kind;
+        FillErrorKind kind;
     } cases[] = {
-        {m_folder / L"chybí.xfdf", ViewErrorKind::xfdfMissing},
-        {m_folder / L"chybí" / L"x.xfdf", ViewErrorKind::xfdfMissing},
-        {m_folder, ViewErrorKind::xfdfUnreadable},
-        {Write(L"špatný.xfdf", "<xfdf><fields>"), ViewErrorKind::xfdfMalformed},
+        {m_folder / L"chybí.xfdf", FillErrorKind::xfdfMissing},
+        {m_folder / L"chybí" / L"x.xfdf", FillErrorKind::xfdfMissing},
+        {m_folder, FillErrorKind::xfdfUnreadable},
+        {Write(L"špatný.xfdf", "<xfdf><fields>"), FillErrorKind::xfdfMalformed},
     };
     for (const auto& c : cases) {
         try {
             ReadXfdf(c.path);
             ADD_FAILURE() << Utf8OfPath(c.path) << " was read";
-        } catch (const ViewError& error) {
+        } catch (const FillError& error) {
             EXPECT_EQ(error.kind(), c.kind) << Utf8OfPath(c.path);
             EXPECT_EQ(error.file(), Utf8OfPath(c.path));
         }

@@ -4,9 +4,10 @@
 // --register and --unregister make it the program for .xfdf files of the
 // current user, or no longer.
 
+#include "fill/fill_form.h"
+#include "fill/fill_worker.h"
+#include "fill/isolated_fill.h"
 #include "view/filled_copy.h"
-#include "view/isolated_fill.h"
-#include "view/pdfform_fill.h"
 #include "view/view_messages.h"
 #include "view/win32/registration.h"
 #include "view/win32/win32_texts.h"
@@ -83,11 +84,11 @@ std::string Portable(const fs::path& path) { return w::Utf8(path.generic_wstring
 fs::path ReadyCopyFolder(const fs::path& xfdfPath, const fs::path& formPath) {
     const std::wstring base = LocalAppData();
     if (base.empty())
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, "%LOCALAPPDATA%",
+        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, "%LOCALAPPDATA%",
                                  "the local application data folder is not known");
     const fs::path folder = fs::path(base) / L"pdfform";
     if (const std::string problem = pdfform::PrepareCopyFolder(w::Utf8OfPath(folder)); !problem.empty())
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputFailed, w::Utf8OfPath(folder), problem);
+        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, w::Utf8OfPath(folder), problem);
     pdfform::RemoveOldCopies(Portable(folder), pdfform::kFilledCopyLifetime,
                              {Portable(xfdfPath), Portable(formPath)});
     return folder;
@@ -99,7 +100,7 @@ fs::path CopyPathIn(const fs::path& folder, const fs::path& xfdfPath, const fs::
     copy.make_preferred();
     std::error_code error;
     if (fs::equivalent(copy, formPath, error))
-        throw pdfform::ViewError(pdfform::ViewErrorKind::outputIsForm, w::Utf8OfPath(copy));
+        throw pdfform::FillError(pdfform::FillErrorKind::outputIsForm, w::Utf8OfPath(copy));
     return copy;
 }
 
@@ -115,23 +116,25 @@ int ShowXfdf(const std::wstring& argument) {
     fs::path xfdfPath = fs::absolute(fs::path(argument), error);
     if (error) xfdfPath = fs::path(argument);
     try {
-        const pdfform::XfdfData xfdf = w::ReadXfdf(xfdfPath);
-        const fs::path formPath = w::FormFileOf(xfdfPath, xfdf.formHref);
+        const std::string name = w::Utf8OfPath(xfdfPath);
+        std::string bytes = w::ReadXfdfBytes(xfdfPath);
+        const fs::path formPath = w::FormFileOf(xfdfPath, pdfform::ParseXfdf(bytes, name).formHref);
         if (formPath.empty())
-            throw pdfform::ViewError(pdfform::ViewErrorKind::noFormNamed, w::Utf8OfPath(xfdfPath));
+            throw pdfform::FillError(pdfform::FillErrorKind::noFormNamed, name);
         const fs::path folder = ReadyCopyFolder(xfdfPath, formPath);
         const fs::path copyPath = CopyPathIn(folder, xfdfPath, formPath);
-        const auto problems =
-            pdfform::FillFormIsolated(w::Utf8OfPath(formPath), xfdf.fields, w::Utf8OfPath(copyPath));
+        const auto problems = pdfform::FillFormIsolated(
+            {w::Utf8OfPath(formPath), std::move(bytes), name, w::Utf8OfPath(copyPath)});
         pdfform::RecordCopy(Portable(folder), Portable(copyPath));
         w::OpenPdf(copyPath);
         ReportProblems(problems);
         return kExitOk;
-    } catch (const pdfform::ViewError& failure) {
-        w::ShowMessage(w::BoxIcon::error, pdfform::CzechMessage(failure),
-                       pdfform::EnglishMessage(failure));
-        return kExitFailed;
+    } catch (const pdfform::FillError& failure) {
+        w::ShowMessage(w::BoxIcon::error, pdfform::CzechMessage(failure), pdfform::EnglishMessage(failure));
+    } catch (const pdfform::ViewerError& failure) {
+        w::ShowMessage(w::BoxIcon::error, pdfform::CzechMessage(failure), pdfform::EnglishMessage(failure));
     }
+    return kExitFailed;
 }
 
 int Register() {

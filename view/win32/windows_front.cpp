@@ -1,6 +1,6 @@
 #include "view/win32/windows_front.h"
 
-#include "view/view_error.h"
+#include "view/viewer_error.h"
 #include "view/win32/wide_text.h"
 
 #include "platform/win32/windows_api.h"
@@ -58,8 +58,8 @@ void OpenPdf(const std::filesystem::path& path) {
     const auto result = reinterpret_cast<INT_PTR>(launch.hInstApp);
     const std::string name = Utf8OfPath(path);
     if (error == ERROR_NO_ASSOCIATION || result == SE_ERR_NOASSOC)
-        throw ViewError(ViewErrorKind::viewerMissing, name, SystemText(ERROR_NO_ASSOCIATION));
-    throw ViewError(ViewErrorKind::viewerFailed, name, SystemText(error));
+        throw ViewerError(ViewerError::Kind::missing, name, SystemText(ERROR_NO_ASSOCIATION));
+    throw ViewerError(ViewerError::Kind::failed, name, SystemText(error));
 }
 
 }  // namespace pdfform::win32

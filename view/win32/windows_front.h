@@ -16,8 +16,8 @@ void ShowMessage(BoxIcon icon, const std::string& czech, const std::string& engl
 
 // Opens path with the shell's "open" verb: the program registered for its
 // type (the user's PDF viewer) starts, maximized or as it likes; returns once
-// it has been started. Throws ViewError viewerMissing when no program is
-// registered for the type, viewerFailed when it could not be started.
+// it has been started. Throws ViewerError missing when no program is
+// registered for the type, failed when it could not be started.
 void OpenPdf(const std::filesystem::path& path);
 
 }  // namespace pdfform::win32

@@ -1,8 +1,8 @@
 #include "view/win32/xfdf_file.h"
 
-#include "view/form_path.h"
-#include "view/legacy_bytes.h"
-#include "view/view_error.h"
+#include "fill/form_path.h"
+#include "fill/valid_utf8.h"
+#include "fill/fill_error.h"
 #include "view/win32/wide_text.h"
 
 #include "platform/win32/windows_api.h"
@@ -98,25 +98,27 @@ std::string WithAnsiFormHref(std::string_view bytes, unsigned codePage) {
     return text;
 }
 
-XfdfData ReadXfdf(const std::filesystem::path& path) {
+std::string ReadXfdfBytes(const std::filesystem::path& path) {
     const std::string name = Utf8OfPath(path);
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
-        throw ViewError(ViewErrorKind::xfdfUnreadable, name, std::strerror(EISDIR));
+        throw FillError(FillErrorKind::xfdfUnreadable, name, std::strerror(EISDIR));
     std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
     if (!file) {
         const int failure = errno;
-        const auto kind = failure == ENOENT || failure == ENOTDIR ? ViewErrorKind::xfdfMissing
-                                                                  : ViewErrorKind::xfdfUnreadable;
-        throw ViewError(kind, name, std::strerror(failure));
+        const auto kind = failure == ENOENT || failure == ENOTDIR ? FillErrorKind::xfdfMissing
+                                                                  : FillErrorKind::xfdfUnreadable;
+        throw FillError(kind, name, std::strerror(failure));
     }
     std::string bytes;
     char buffer[65536];
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, count);
-    if (std::ferror(file.get())) throw ViewError(ViewErrorKind::xfdfUnreadable, name, std::strerror(EIO));
-    return ParseXfdf(WithAnsiFormHref(bytes, GetACP()), name);
+    if (std::ferror(file.get())) throw FillError(FillErrorKind::xfdfUnreadable, name, std::strerror(EIO));
+    return WithAnsiFormHref(bytes, GetACP());
 }
+
+XfdfData ReadXfdf(const std::filesystem::path& path) { return ParseXfdf(ReadXfdfBytes(path), Utf8OfPath(path)); }
 
 std::filesystem::path FormFileOf(const std::filesystem::path& xfdfPath, const std::string& href) {
     if (href.empty()) return {};

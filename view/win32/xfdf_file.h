@@ -2,7 +2,7 @@
 // path, and with the form's path read as pdfform.exe writes it there.
 #pragma once
 
-#include "view/xfdf_reader.h"
+#include "fill/xfdf_reader.h"
 
 #include <filesystem>
 #include <string>
@@ -17,9 +17,12 @@ namespace pdfform::win32 {
 // file that declares an encoding other than UTF-8 is returned unchanged.
 std::string WithAnsiFormHref(std::string_view bytes, unsigned codePage);
 
-// Reads and parses the XFDF file at path, its href taken as above in the ANSI
-// code page of the system. Throws ViewError as pdfform::ReadXfdfFile does, naming the
-// file by its UTF-8 path.
+// The bytes of the XFDF file at path, its href taken as above in the ANSI
+// code page of the system. Throws FillError as pdfform::ReadXfdfBytes does,
+// naming the file by its UTF-8 path.
+std::string ReadXfdfBytes(const std::filesystem::path& path);
+
+// The XFDF file at path read as above, parsed (ParseXfdf).
 XfdfData ReadXfdf(const std::filesystem::path& path);
 
 // The form that href names, by Windows' rules: a "file:" URL gives its path,

@@ -1,0 +1,12 @@
+// The worker's side of the isolated fill (see fill/isolated_fill.h).
+#pragma once
+
+namespace pdfform {
+
+// Reads one request from standard input, parses its XFDF document, runs
+// FillForm and writes the outcome on standard output. Returns the exit
+// status: kFillWorkerOutOfMemory when memory ran out, 2 for a request that
+// cannot be read.
+int RunFillWorker();
+
+}  // namespace pdfform
