@@ -66,7 +66,7 @@ void DesktopFront::ShowWarning(const std::string& czech, const std::string& engl
 void DesktopFront::ShowDialog(bool warning, const std::string& czech) const {
     if (!hasDisplay_) return;
     gtkui::ShowMessageDialog(nullptr, "pdfform-view", CString(czech),
-                             warning ? os::MessageIcon::warning : os::MessageIcon::error);
+                             warning ? desktop::MessageIcon::warning : desktop::MessageIcon::error);
 }
 
 void DesktopFront::OpenPdf(const std::string& path) const {

@@ -25,8 +25,3 @@ void ShowMessageDialog(GtkWindow* owner, const CString& title, const CString& te
 void PrintMessage(std::FILE* out, const CString& program, const CString& text);
 
 }  // namespace gtkui
-
-// The name pdfform-view's front end still uses for the icons.
-namespace os {
-using MessageIcon = desktop::MessageIcon;
-}  // namespace os
