@@ -1,21 +1,12 @@
 #include "tests/shell/fake_desktop.h"
 
 #include "framework/user_feedback.h"
-#include "res/resource.h"
-#include "res/texts.h"
+#include "res/string_table.h"
 
 #include <filesystem>
 
 FakeDesktop::FakeDesktop() {
-    strings = {{IDS_WAIT_TEXT, PDFFORM_TEXT_145},
-               {IDS_DATA_FILE_NOT_FOUND, PDFFORM_TEXT_146},
-               {IDS_PDF_FORM_NOT_FOUND, PDFFORM_TEXT_147},
-               {IDS_ACROBAT_NOT_FOUND, PDFFORM_TEXT_148},
-               {IDS_DATA_FILE_EMPTY, PDFFORM_TEXT_149},
-               {IDS_PATH_TOO_LONG, PDFFORM_TEXT_150},
-               {IDS_ACROBAT_COMMAND_NOT_FOUND, PDFFORM_TEXT_151},
-               {IDS_ACROBAT_COMMAND_TOO_LONG, PDFFORM_TEXT_152},
-               {IDS_ACROBAT_NOT_STARTED, PDFFORM_TEXT_153}};
+    for (const ProgramText& entry : kProgramTexts) strings[entry.id] = entry.text;
     SetWaitCursorHooks({[this] {
                             Record("BeginWaitCursor");
                             ++waitCursorDepth;

@@ -1,21 +1,12 @@
 #include "tests/win32_desktop/fake_system_calls.h"
 
-#include "res/resource.h"
-#include "res/texts.h"
+#include "res/string_table.h"
 
 #include <cstring>
 #include <filesystem>
 
 FakeSystemCalls::FakeSystemCalls() {
-    strings = {{IDS_WAIT_TEXT, PDFFORM_TEXT_145},
-               {IDS_DATA_FILE_NOT_FOUND, PDFFORM_TEXT_146},
-               {IDS_PDF_FORM_NOT_FOUND, PDFFORM_TEXT_147},
-               {IDS_ACROBAT_NOT_FOUND, PDFFORM_TEXT_148},
-               {IDS_DATA_FILE_EMPTY, PDFFORM_TEXT_149},
-               {IDS_PATH_TOO_LONG, PDFFORM_TEXT_150},
-               {IDS_ACROBAT_COMMAND_NOT_FOUND, PDFFORM_TEXT_151},
-               {IDS_ACROBAT_COMMAND_TOO_LONG, PDFFORM_TEXT_152},
-               {IDS_ACROBAT_NOT_STARTED, PDFFORM_TEXT_153}};
+    for (const ProgramText& entry : kProgramTexts) strings[entry.id] = entry.text;
 }
 
 std::vector<std::string> FakeSystemCalls::CallsStartingWith(const std::string& prefix) const {
