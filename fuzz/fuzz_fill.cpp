@@ -11,6 +11,7 @@
 // what there is); then the XFDF file's n bytes; then the form's bytes.
 
 #include "fuzz/require.h"
+#include "fuzz/work_folder.h"
 #include "fill/isolated_fill.h"
 #include "fill/fill_error.h"
 #include "fill/xfdf_reader.h"
@@ -29,31 +30,8 @@
 
 namespace {
 
-// A folder of this process for the form and the copy, removed when the
-// process ends.
-class WorkFolder {
-public:
-    WorkFolder() {
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = (base / "pdfform-fuzz-fill-XXXXXX").string();
-        Require(::mkdtemp(pattern.data()) != nullptr, "a work folder can be made");
-        m_path = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 const std::string& WorkPath() {
-    static const WorkFolder folder;
-    return folder.path();
+    return fuzzsupport::WorkPath("pdfform-fuzz-fill");
 }
 
 bool IsRuntimeFrame(std::string_view frame) {

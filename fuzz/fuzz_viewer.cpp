@@ -10,6 +10,7 @@
 
 #include "framework/user_feedback.h"
 #include "fuzz/require.h"
+#include "fuzz/work_folder.h"
 #include "platform/win32/pdf_registry.h"
 #include "platform/win32/registry_value.h"
 #include "platform/win32/win32_desktop.h"
@@ -67,32 +68,8 @@ void FillRegistry(FakeSystemCalls& fake, const Input& in) {
     fake.shellExecuteResult = on(6) ? 2 : 42;
 }
 
-// A folder of this process for the XFDF file that ShowForm saves, removed
-// when the process ends.
-class WorkFolder {
-public:
-    WorkFolder() {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = (base / "pdfform-fuzz-XXXXXX").string();
-        Require(::mkdtemp(pattern.data()) != nullptr, "a work folder can be made");
-        m_path = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 const std::string& WorkPath() {
-    static const WorkFolder folder;
-    return folder.path();
+    return fuzzsupport::WorkPath("pdfform-fuzz");
 }
 
 void CheckReaders(FakeSystemCalls& fake, const Input& in) {
