@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace pdfform {
 
@@ -14,36 +15,52 @@ using fontdata::CodeValue;
 // The subset prefix and name of the embedded font in the PDF.
 constexpr const char* kEmbeddedName = "/PDFFRM+DejaVuSans";
 
-const CodeValue* Lookup(const CodeValue* table, std::size_t count, char32_t code) {
-    const CodeValue* end = table + count;
-    const CodeValue* found =
-        std::lower_bound(table, end, code, [](const CodeValue& entry, char32_t c) { return entry.code < c; });
+// The entry of a table sorted by character for code, or nullptr.
+template <typename Entry>
+const Entry* Lookup(const Entry* table, std::size_t count, char32_t code) {
+    const Entry* end = table + count;
+    const Entry* found =
+        std::lower_bound(table, end, code, [](const Entry& entry, char32_t c) { return entry.code < c; });
     return found != end && found->code == code ? found : nullptr;
 }
 
-// The encoding a standard font is drawn in, from its /Encoding entry.
-// Returns false for encodings not drawn with here (glyph differences, other
-// base encodings); *added is set when the font names none.
-bool EncodingOf(QPDFObjectHandle font, const CodeValue*& table, std::size_t& count, bool& added) {
-    QPDFObjectHandle encoding = Entry(font, {"/Encoding"});
-    added = encoding.isNull();
-    if (encoding.isDictionary()) {
-        QPDFObjectHandle differences = Entry(encoding, {"/Differences"});
-        if (differences.isArray() && differences.getArrayNItems() > 0) return false;
-        encoding = Entry(encoding, {"/BaseEncoding"});
-        if (encoding.isNull()) encoding = QPDFObjectHandle::newName("/StandardEncoding");
+const char32_t* BaseEncoding(const std::string& name) {
+    if (name == "/WinAnsiEncoding") return fontdata::kWinAnsiEncoding;
+    if (name == "/MacRomanEncoding") return fontdata::kMacRomanEncoding;
+    if (name == "/StandardEncoding") return fontdata::kStandardEncoding;
+    return nullptr;
+}
+
+// Puts the glyphs of a /Differences array into chars: a number is the byte
+// of the next name, each name the glyph of one byte after another.
+void ApplyDifferences(QPDFObjectHandle differences, std::array<char32_t, 256>& chars) {
+    if (!differences.isArray()) return;
+    long long code = -1;
+    for (QPDFObjectHandle item : differences.aitems()) {
+        if (item.isInteger()) {
+            code = item.getIntValue();
+        } else if (item.isName() && code >= 0) {
+            if (code < 256) chars[static_cast<std::size_t>(code)] = GlyphCharacter(item.getName().substr(1));
+            ++code;
+        }
     }
-    if (added || (encoding.isName() && encoding.getName() == "/WinAnsiEncoding")) {
-        table = fontdata::kWinAnsi;
-        count = fontdata::kWinAnsiCount;
-        return true;
+}
+
+std::shared_ptr<const ByteEncoding> MakeEncoding(const std::array<char32_t, 256>& chars) {
+    auto encoding = std::make_shared<ByteEncoding>();
+    encoding->chars = chars;
+    for (std::size_t byte = 0; byte < chars.size(); ++byte) {
+        if (chars[byte] != 0) encoding->bytes.push_back({chars[byte], static_cast<std::uint16_t>(byte)});
     }
-    if (encoding.isName() && encoding.getName() == "/MacRomanEncoding") {
-        table = fontdata::kMacRoman;
-        count = fontdata::kMacRomanCount;
-        return true;
-    }
-    return false;
+    std::stable_sort(encoding->bytes.begin(), encoding->bytes.end(),
+                     [](const CodeValue& a, const CodeValue& b) { return a.code < b.code; });
+    const auto same = [](const CodeValue& a, const CodeValue& b) { return a.code == b.code; };
+    encoding->bytes.erase(std::unique(encoding->bytes.begin(), encoding->bytes.end(), same), encoding->bytes.end());
+    return encoding;
+}
+
+bool IsHex(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
 }
 
 bool IsEmbeddedProgram(QPDFObjectHandle font) {
@@ -83,6 +100,39 @@ QPDFObjectHandle Parse(const std::string& text) { return QPDFObjectHandle::parse
 
 }  // namespace
 
+char32_t GlyphCharacter(const std::string& name) {
+    const fontdata::GlyphName* end = fontdata::kGlyphNames + fontdata::kGlyphNameCount;
+    const fontdata::GlyphName* found = std::lower_bound(
+        fontdata::kGlyphNames, end, name,
+        [](const fontdata::GlyphName& entry, const std::string& n) { return std::strcmp(entry.name, n.c_str()) < 0; });
+    if (found != end && name == found->name) return found->code;
+    // uniXXXX and uXXXX[XX] name their character by its code point.
+    std::string hex;
+    if (name.size() == 7 && name.rfind("uni", 0) == 0) hex = name.substr(3);
+    if (name.size() >= 5 && name.size() <= 7 && name[0] == 'u' && name[1] != 'n') hex = name.substr(1);
+    if (!IsHex(hex)) return 0;
+    const auto code = static_cast<char32_t>(std::stoul(hex, nullptr, 16));
+    std::uint16_t glyph = 0;
+    return EmbeddedGlyph(code, glyph) ? code : 0;
+}
+
+std::shared_ptr<const ByteEncoding> EncodingOf(QPDFObjectHandle encoding) {
+    std::array<char32_t, 256> chars{};
+    if (encoding.isName()) {
+        const char32_t* base = BaseEncoding(encoding.getName());
+        if (!base) return nullptr;
+        std::copy(base, base + 256, chars.begin());
+        return MakeEncoding(chars);
+    }
+    if (!encoding.isDictionary()) return nullptr;
+    QPDFObjectHandle baseName = Entry(encoding, {"/BaseEncoding"});
+    const char32_t* base = baseName.isName() ? BaseEncoding(baseName.getName()) : fontdata::kStandardEncoding;
+    if (!base) return nullptr;
+    std::copy(base, base + 256, chars.begin());
+    ApplyDifferences(Entry(encoding, {"/Differences"}), chars);
+    return MakeEncoding(chars);
+}
+
 bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph) {
     const CodeValue* entry = Lookup(fontdata::kSansGlyphs, fontdata::kSansGlyphCount, c);
     if (!entry) return false;
@@ -97,25 +147,55 @@ const fontdata::StandardFont* FindStandardFont(const std::string& baseFont) {
     return nullptr;
 }
 
-double DrawingFont::Advance(char32_t c) const {
-    if (standard_) {
-        const CodeValue* entry = Lookup(standard_->widths, standard_->count, c);
-        return entry ? entry->value : 500;
-    }
-    std::uint16_t glyph = 0;
-    if (!EmbeddedGlyph(c, glyph) || glyph >= fontdata::kSansWidthCount) return 0;
-    return fontdata::kSansWidths[glyph];
+namespace {
+
+const fontdata::CharMetrics* StandardChar(const fontdata::StandardFont& font, char32_t c) {
+    return Lookup(font.chars, font.count, c);
 }
 
-int DrawingFont::Ascent() const { return standard_ ? standard_->ascent : fontdata::kSansMetrics.ascent; }
+// The embedded font's glyph of c, when it has one with measures.
+bool SansGlyph(char32_t c, std::uint16_t& glyph) {
+    return EmbeddedGlyph(c, glyph) && glyph < fontdata::kSansWidthCount;
+}
 
-int DrawingFont::Descent() const { return standard_ ? standard_->descent : fontdata::kSansMetrics.descent; }
+}  // namespace
+
+double DrawingFont::Advance(char32_t c) const {
+    if (standard_) {
+        const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
+        return entry ? entry->width : 500;
+    }
+    std::uint16_t glyph = 0;
+    return SansGlyph(c, glyph) ? fontdata::kSansWidths[glyph] : 0;
+}
+
+int DrawingFont::Ascent() const { return standard_ ? standard_->ascent : fontdata::kSansMetrics.lineAscent; }
+
+int DrawingFont::Descent() const { return standard_ ? standard_->descent : fontdata::kSansMetrics.lineDescent; }
+
+int DrawingFont::Top(char32_t c) const {
+    if (standard_) {
+        const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
+        return entry ? entry->top : Ascent();
+    }
+    std::uint16_t glyph = 0;
+    return SansGlyph(c, glyph) ? fontdata::kSansTops[glyph] : Ascent();
+}
+
+int DrawingFont::Bottom(char32_t c) const {
+    if (standard_) {
+        const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
+        return entry ? entry->bottom : Descent();
+    }
+    std::uint16_t glyph = 0;
+    return SansGlyph(c, glyph) ? fontdata::kSansBottoms[glyph] : Descent();
+}
 
 std::string DrawingFont::Encode(const std::u32string& text) const {
     if (standard_) {
         std::string bytes;
         for (char32_t c : text) {
-            const CodeValue* entry = Lookup(encoding_, encodingSize_, c);
+            const CodeValue* entry = Lookup(encoding_->bytes.data(), encoding_->bytes.size(), c);
             bytes += static_cast<char>(entry ? entry->value : '?');
         }
         return LiteralString(bytes);
@@ -135,20 +215,16 @@ FontChoice FontShelf::Choose(QPDFObjectHandle formFont, const std::u32string& te
     FontChoice choice;
     choice.text = text;
     if (const fontdata::StandardFont* standard = StandardFontOf(formFont)) {
-        const CodeValue* table = nullptr;
-        std::size_t count = 0;
-        bool added = false;
-        const bool encodable =
-            EncodingOf(formFont, table, count, added) &&
-            std::all_of(text.begin(), text.end(), [&](char32_t c) {
-                return c == U'\n' || c == U'\r' ||
-                       (Lookup(table, count, c) && Lookup(standard->widths, standard->count, c));
-            });
+        const bool added = Entry(formFont, {"/Encoding"}).isNull();
+        std::shared_ptr<const ByteEncoding> encoding = FontEncoding(formFont);
+        const bool encodable = encoding && std::all_of(text.begin(), text.end(), [&](char32_t c) {
+            return c == U'\n' || c == U'\r' ||
+                   (Lookup(encoding->bytes.data(), encoding->bytes.size(), c) && StandardChar(*standard, c));
+        });
         if (encodable) {
             choice.font.object_ = added ? WithEncoding(formFont) : formFont;
             choice.font.standard_ = standard;
-            choice.font.encoding_ = table;
-            choice.font.encodingSize_ = count;
+            choice.font.encoding_ = std::move(encoding);
             return choice;
         }
     }
@@ -160,6 +236,17 @@ FontChoice FontShelf::Choose(QPDFObjectHandle formFont, const std::u32string& te
         c = U'?';
     }
     return choice;
+}
+
+std::shared_ptr<const ByteEncoding> FontShelf::FontEncoding(QPDFObjectHandle formFont) {
+    QPDFObjectHandle encoding = Entry(formFont, {"/Encoding"});
+    // A standard font that names no encoding is drawn in a copy naming WinAnsiEncoding.
+    if (encoding.isNull()) encoding = QPDFObjectHandle::newName("/WinAnsiEncoding");
+    if (!formFont.isIndirect()) return EncodingOf(encoding);
+    const QPDFObjGen id = formFont.getObjGen();
+    const auto known = encodings_.find(id);
+    if (known != encodings_.end()) return known->second;
+    return encodings_[id] = EncodingOf(encoding);
 }
 
 QPDFObjectHandle FontShelf::WithEncoding(QPDFObjectHandle formFont) {

@@ -1,9 +1,10 @@
 // The fonts that field appearances are drawn in. A standard font of the form
 // (Helvetica, Times, Courier, not embedded) is used where its encoding has
-// every character of the text: the encoding its dictionary names, or
-// WinAnsiEncoding added to a copy of it where it names none. Otherwise the
-// embedded font is used, added to the document once and shared by every
-// appearance; characters it lacks are drawn as "?".
+// every character of the text: the encoding its dictionary names (a base
+// encoding with the glyphs its /Differences put in), or WinAnsiEncoding
+// added to a copy of it where it names none. Otherwise the embedded font is
+// used, added to the document once and shared by every appearance;
+// characters it lacks are drawn as "?".
 #pragma once
 
 #include "fill/appearance_layout.h"
@@ -12,10 +13,26 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace pdfform {
+
+// A single-byte encoding of a font: byte -> character (0: none), and the
+// character -> byte table drawn with (sorted by character; the lowest byte
+// of a character that several have).
+struct ByteEncoding {
+    std::array<char32_t, 256> chars{};
+    std::vector<fontdata::CodeValue> bytes;
+};
+
+// The encoding of a simple font's /Encoding entry: a base encoding's name,
+// or a dictionary of a base encoding (StandardEncoding when it names none)
+// and /Differences. Null for what is not drawn with here (other names, CMaps).
+std::shared_ptr<const ByteEncoding> EncodingOf(QPDFObjectHandle encoding);
 
 // A font chosen to draw one text.
 class DrawingFont : public TextMeasure {
@@ -23,6 +40,8 @@ public:
     double Advance(char32_t c) const override;
     int Ascent() const override;
     int Descent() const override;
+    int Top(char32_t c) const override;
+    int Bottom(char32_t c) const override;
 
     // The font dictionary to put in the appearance's resources.
     QPDFObjectHandle Object() const { return object_; }
@@ -35,8 +54,7 @@ private:
     friend class FontShelf;
     QPDFObjectHandle object_;
     const fontdata::StandardFont* standard_ = nullptr;  // null: the embedded font
-    const fontdata::CodeValue* encoding_ = nullptr;     // a standard font's: character -> byte
-    std::size_t encodingSize_ = 0;
+    std::shared_ptr<const ByteEncoding> encoding_;      // a standard font's
 };
 
 // The text to draw and the font to draw it in.
@@ -57,11 +75,17 @@ public:
 private:
     QPDFObjectHandle EmbeddedFont();
     QPDFObjectHandle WithEncoding(QPDFObjectHandle formFont);
+    std::shared_ptr<const ByteEncoding> FontEncoding(QPDFObjectHandle formFont);
 
     QPDF& document_;
     QPDFObjectHandle embedded_;
     std::map<QPDFObjGen, QPDFObjectHandle> withEncoding_;
+    std::map<QPDFObjGen, std::shared_ptr<const ByteEncoding>> encodings_;
 };
+
+// The character a glyph name stands for ("ccaron", "uni010D", "u010D"), or
+// 0 when it is not one of the characters drawn here.
+char32_t GlyphCharacter(const std::string& name);
 
 // The glyph of the embedded font for c; false when it has none.
 bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph);

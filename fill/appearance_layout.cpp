@@ -74,11 +74,35 @@ double AlignedX(const FieldBox& box, double lineWidth, int quadding) {
     return left + (quadding == 1 ? (room - lineWidth) / 2 : room - lineWidth);
 }
 
-// The baseline of one line centred in the box's height.
-double CentredBaseline(const FieldBox& box, const TextMeasure& font, double size) {
+// The top and bottom of the ink of text (at size 1000): at least the
+// font's ordinary line.
+struct Ink {
+    double top = 0;
+    double bottom = 0;
+    double Height() const { return top - bottom; }
+};
+
+Ink InkOf(const TextMeasure& font, std::u32string_view text) {
+    Ink ink{static_cast<double>(font.Ascent()), static_cast<double>(font.Descent())};
+    for (char32_t c : text) {
+        if (c == U' ' || IsBreak(c)) continue;
+        ink.top = std::max(ink.top, static_cast<double>(font.Top(c)));
+        ink.bottom = std::min(ink.bottom, static_cast<double>(font.Bottom(c)));
+    }
+    return ink;
+}
+
+// The baseline of one line: the font's ordinary line centred in the box's
+// height, moved as far as the ink of the text needs to stay inside the border.
+double CentredBaseline(const FieldBox& box, const TextMeasure& font, const Ink& ink, double size) {
     const double ascent = font.Ascent() * size / 1000;
     const double descent = font.Descent() * size / 1000;
-    return (box.height - (ascent - descent)) / 2 - descent;
+    double baseline = (box.height - (ascent - descent)) / 2 - descent;
+    const double overTop = baseline + ink.top * size / 1000 - (box.height - Inset(box));
+    if (overTop > 0) baseline -= overTop;
+    const double underBottom = Inset(box) - (baseline + ink.bottom * size / 1000);
+    if (underBottom > 0) baseline += underBottom;
+    return baseline;
 }
 
 // The size at which one line fills the box's height.
@@ -87,19 +111,35 @@ double HeightFit(const FieldBox& box, const TextMeasure& font) {
     return std::max(kMinAutoSize, room / LineHeight(font));
 }
 
+// The size a text of one line is drawn at: from start (the size asked for,
+// or for 0 the size that fills the height) down to the largest size at
+// which it fits whole, but not below the smallest size; sets layout.cut when
+// it does not fit even then.
+void ChooseSize(const TextRequest& request, double start, double fits, bool empty, TextLayout& layout) {
+    const double smallest = SmallestSize(request.fontSize);
+    layout.fontSize = std::max(std::min(start, fits), std::min(start, smallest));
+    layout.cut = !empty && fits < layout.fontSize * (1 - 1e-9);
+}
+
+// The largest size at which a length of `extent` thousandths fits `room`;
+// unbounded for nothing to fit.
+double Fits(double room, double extent) {
+    return extent > 0 ? std::max(0.0, room) * 1000 / extent : 1e9;
+}
+
 TextLayout SingleLine(const FieldBox& box, const TextRequest& request, const TextMeasure& font) {
     TextLayout layout;
     const std::u32string line = JoinLines(request.text);
-    const double width = TextWidth(font, TrimEnd(line));
-    double size = request.fontSize;
-    if (size <= 0) {
-        size = HeightFit(box, font);
-        const double room = box.width - 2 * (Inset(box) + kTextMargin);
-        if (width > 0 && width * size / 1000 > room) size = std::max(kMinAutoSize, room * 1000 / width);
-    }
-    layout.fontSize = size;
+    const std::u32string_view shown = TrimEnd(line);
+    const double width = TextWidth(font, shown);
+    const Ink ink = InkOf(font, shown);
+    const double start = request.fontSize > 0 ? request.fontSize : HeightFit(box, font);
+    const double fits = std::min({start, Fits(box.width - 2 * (Inset(box) + kTextMargin), width),
+                                  Fits(box.height - 2 * Inset(box), ink.Height())});
+    ChooseSize(request, start, fits, shown.empty(), layout);
+    const double size = layout.fontSize;
     layout.runs.push_back(
-        {AlignedX(box, width * size / 1000, request.quadding), CentredBaseline(box, font, size), line});
+        {AlignedX(box, width * size / 1000, request.quadding), CentredBaseline(box, font, ink, size), line});
     return layout;
 }
 
@@ -108,19 +148,19 @@ TextLayout Comb(const FieldBox& box, const TextRequest& request, const TextMeasu
     const std::u32string text = JoinLines(request.text);
     const int cells = std::max(request.combCells, 1);
     const double cell = box.width / cells;
-    double size = request.fontSize;
-    if (size <= 0) {
-        size = HeightFit(box, font);
-        double widest = 0;
-        for (char32_t c : text) widest = std::max(widest, font.Advance(c));
-        if (widest > 0 && widest * size / 1000 > cell) size = std::max(kMinAutoSize, cell * 1000 / widest);
-    }
-    layout.fontSize = size;
+    double widest = 0;
+    for (char32_t c : text) widest = std::max(widest, font.Advance(c));
+    const Ink ink = InkOf(font, text);
+    const double start = request.fontSize > 0 ? request.fontSize : HeightFit(box, font);
+    const double fits = std::min({start, Fits(cell, widest), Fits(box.height - 2 * Inset(box), ink.Height())});
+    ChooseSize(request, start, fits, text.empty(), layout);
+    const double size = layout.fontSize;
     const int count = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(cells)));
+    if (text.size() > static_cast<std::size_t>(cells)) layout.cut = true;
     int first = 0;
     if (request.quadding == 1) first = (cells - count) / 2;
     if (request.quadding == 2) first = cells - count;
-    const double baseline = CentredBaseline(box, font, size);
+    const double baseline = CentredBaseline(box, font, ink, size);
     for (int i = 0; i < count; ++i) {
         const char32_t c = text[static_cast<std::size_t>(i)];
         const double x = (first + i) * cell + (cell - font.Advance(c) * size / 1000) / 2;
@@ -129,39 +169,48 @@ TextLayout Comb(const FieldBox& box, const TextRequest& request, const TextMeasu
     return layout;
 }
 
-// The first baseline of lines drawn from the top of the box.
-double TopBaseline(const FieldBox& box, const TextMeasure& font, double size) {
-    return box.height - Inset(box) - 1 - font.Ascent() * size / 1000;
+// The height that lines of text with the given ink take at size.
+double LinesHeight(const TextMeasure& font, std::size_t lines, const Ink& ink, double size) {
+    if (lines == 0) return 0;
+    return (static_cast<double>(lines - 1) * LineHeight(font) + ink.Height() / 1000) * size;
 }
 
 TextLayout MultiLine(const FieldBox& box, const TextRequest& request, const TextMeasure& font) {
     TextLayout layout;
     const double room = box.width - 2 * (Inset(box) + kTextMargin);
     const double height = box.height - 2 * Inset(box) - 2;
-    double size = request.fontSize;
+    const Ink ink = InkOf(font, request.text);
+    const bool automatic = request.fontSize <= 0;
+    const double smallest = SmallestSize(request.fontSize);
+    // From the size asked for (up to 12 points for a size of 0) down, in
+    // steps, to the largest size at which every line fits.
+    const double step = automatic ? 0.5 : 0.25;
+    double size = automatic ? kMaxAutoMultiLine : request.fontSize;
     std::vector<std::u32string> lines;
-    if (size > 0) {
+    while (true) {
         lines = WrapText(font, request.text, room * 1000 / size);
-    } else {
-        // The largest size up to 12 points, in half points, at which every line fits.
-        for (size = kMaxAutoMultiLine;; size -= 0.5) {
-            lines = WrapText(font, request.text, room * 1000 / size);
-            if (size <= kMinAutoSize || lines.size() * LineHeight(font) * size <= height) break;
-        }
+        if (size <= smallest || LinesHeight(font, lines.size(), ink, size) <= height) break;
+        size = std::max(smallest, size - step);
     }
     layout.fontSize = size;
-    const double step = LineHeight(font) * size;
-    double y = TopBaseline(box, font, size);
+    layout.cut = LinesHeight(font, lines.size(), ink, size) > height && !TrimEnd(request.text).empty();
+    const double lineStep = LineHeight(font) * size;
+    double y = box.height - Inset(box) - 1 - ink.top * size / 1000;
     for (std::u32string& line : lines) {
         if (y + font.Ascent() * size / 1000 < 0) break;  // below the box
         const double x = AlignedX(box, TextWidth(font, line) * size / 1000, request.quadding);
         layout.runs.push_back({x, y, std::move(line)});
-        y -= step;
+        y -= lineStep;
     }
     return layout;
 }
 
 }  // namespace
+
+double SmallestSize(double fontSize) {
+    if (fontSize <= 0) return kMinAutoSize;
+    return std::min(fontSize, std::max(kMinAutoSize, 0.6 * fontSize));
+}
 
 double LineHeight(const TextMeasure& font) {
     return std::max(1.15, (font.Ascent() - font.Descent()) / 1000.0);

@@ -13,12 +13,17 @@ class TextMeasure {
 public:
     virtual ~TextMeasure() = default;
     virtual double Advance(char32_t c) const = 0;
+    // The font's ordinary line: the ink of its plain letters and digits.
     virtual int Ascent() const = 0;   // above the baseline
     virtual int Descent() const = 0;  // below it: negative
+    // The top and bottom of the ink of c (accents, descenders), where the
+    // font knows them.
+    virtual int Top(char32_t) const { return Ascent(); }
+    virtual int Bottom(char32_t) const { return Descent(); }
 };
 
 // The box an appearance is drawn in: from (0, 0) to (width, height), with a
-// border of the given width along its edge.
+// border of the given width drawn along its edge (0: none drawn).
 struct FieldBox {
     double width = 0;
     double height = 0;
@@ -42,6 +47,7 @@ struct TextLayout {
     Rect clip;                      // what may be drawn on: inside the border
     std::vector<Rect> highlights;   // behind the chosen items of a list box
     std::vector<PlacedText> runs;
+    bool cut = false;               // the text does not show whole, even at the smallest size
 };
 
 enum class TextMode {
@@ -50,6 +56,13 @@ enum class TextMode {
     comb,        // one character in each of combCells equal cells
 };
 
+// Text is drawn at the size asked for where it fits the box whole (the ink
+// of every character, accents and descenders included, inside the border;
+// each line between the margins). Where it does not, the size shrinks until
+// it does, down to the smallest size: 60 % of the size asked for, never under
+// 4 points (4 points for a size of 0). Text that does not fit even then is
+// drawn at that size, clipped, and the layout says it is cut. Alignment is
+// kept whenever the text fits.
 struct TextRequest {
     TextMode mode = TextMode::singleLine;
     std::u32string text;
@@ -57,6 +70,9 @@ struct TextRequest {
     int quadding = 0;     // 0 left, 1 centred, 2 right
     int combCells = 0;
 };
+
+// The smallest size that text asked for at fontSize is drawn at.
+double SmallestSize(double fontSize);
 
 struct ListRequest {
     std::vector<std::u32string> items;

@@ -3,22 +3,14 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <sstream>
+#include <system_error>
 
 namespace pdfform {
 
 namespace {
-
-bool IsNumber(const std::string& token) {
-    if (token.empty()) return false;
-    char* end = nullptr;
-    std::strtod(token.c_str(), &end);
-    return end == token.c_str() + token.size();
-}
 
 std::string ColorOperator(const std::vector<double>& components, bool stroke) {
     static const char* const fill[] = {"", "g", "", "rg", "k"};
@@ -62,41 +54,65 @@ bool IsOperator(const Token& token, const char* name) {
     return token.type == QPDFTokenizer::tt_word && token.value == name;
 }
 
+bool IsNumber(const Token& token) {
+    return token.type == QPDFTokenizer::tt_integer || token.type == QPDFTokenizer::tt_real;
+}
+
+// A number token's value, read without the locale ("+1", ".5" and "-.5" as
+// PDF writes them).
+double NumberOf(const Token& token) {
+    std::string_view text = token.value;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? value : 0;
+}
+
+// The colour of a default appearance's operator at tokens[i], with its
+// operands; empty when it is no colour operator with number operands.
+std::string ColorAt(const std::vector<Token>& tokens, std::size_t i) {
+    const std::string& op = tokens[i].value;
+    const std::size_t operands = op == "g" ? 1 : op == "rg" ? 3 : op == "k" ? 4 : 0;
+    if (tokens[i].type != QPDFTokenizer::tt_word || operands == 0 || i < operands) return {};
+    std::string color;
+    for (std::size_t j = i - operands; j < i; ++j) {
+        if (!IsNumber(tokens[j])) return {};
+        color += Number(NumberOf(tokens[j])) + " ";
+    }
+    return color + op;
+}
+
 }  // namespace
 
 std::string Number(double value) {
-    if (!std::isfinite(value)) return "0";
+    if (!std::isfinite(value) || std::fabs(value) > 1e15) return "0";
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string out = text;
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    std::string out(text, result.ptr);
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
     return out == "-0" ? "0" : out;
 }
 
 DefaultAppearance ParseDefaultAppearance(std::string_view da) {
     DefaultAppearance out;
-    std::istringstream in{std::string(da)};
-    std::vector<std::string> tokens;
-    for (std::string token; in >> token;) tokens.push_back(token);
+    const std::vector<Token> tokens = Tokens(da);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& op = tokens[i];
-        if (op == "Tf" && i >= 2 && tokens[i - 2].size() > 1 && tokens[i - 2][0] == '/' &&
-            IsNumber(tokens[i - 1])) {
-            out.font = tokens[i - 2].substr(1);
-            out.size = std::max(0.0, std::strtod(tokens[i - 1].c_str(), nullptr));
+        if (IsOperator(tokens[i], "Tf") && i >= 2 && tokens[i - 2].type == QPDFTokenizer::tt_name &&
+            tokens[i - 2].value.size() > 1 && IsNumber(tokens[i - 1])) {
+            out.font = tokens[i - 2].value.substr(1);
+            out.size = std::max(0.0, NumberOf(tokens[i - 1]));
         }
-        const std::size_t operands = op == "g" ? 1 : op == "rg" ? 3 : op == "k" ? 4 : 0;
-        if (operands == 0 || i < operands) continue;
-        std::string color;
-        bool numbers = true;
-        for (std::size_t j = i - operands; j < i; ++j) {
-            numbers = numbers && IsNumber(tokens[j]);
-            color += tokens[j] + " ";
-        }
-        if (numbers) out.color = color + op;
+        const std::string color = ColorAt(tokens, i);
+        if (!color.empty()) out.color = color;
     }
     return out;
+}
+
+std::string WithFont(const DefaultAppearance& da, const std::string& font) {
+    return "/" + font + " " + Number(da.size) + " Tf " + da.color;
 }
 
 std::string TextSection(const TextLayout& layout, const std::string& fontName, const std::string& color,

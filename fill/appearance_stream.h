@@ -18,10 +18,15 @@ struct DefaultAppearance {
     double size = 0;            // 0: as large as fits
     std::string color = "0 g";  // the colour operator with its operands
 };
+// Read with a PDF tokenizer, whatever the locale: the last "Tf" and the last
+// colour operator count ("0 g/Helv 10 Tf" names /Helv).
 DefaultAppearance ParseDefaultAppearance(std::string_view da);
 
-// A number as content streams write it: at most two decimals, no trailing
-// zeros ("12", "-0.5", "3.14").
+// A default appearance of that font resource, with da's size and colour.
+std::string WithFont(const DefaultAppearance& da, const std::string& font);
+
+// A number as content streams write it, whatever the locale: at most two
+// decimals, no trailing zeros ("12", "-0.5", "3.14").
 std::string Number(double value);
 
 // The text section "/Tx BMC ... EMC" drawing layout in the font named

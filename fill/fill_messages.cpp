@@ -1,5 +1,7 @@
 #include "fill/fill_messages.h"
 
+#include "fill/utf8_text.h"
+
 #include <algorithm>
 
 namespace pdfform {
@@ -37,12 +39,27 @@ std::string EnglishProblem(const FieldProblem& p) {
             return field + "takes one value; filled with \"" + ShortenedForMessage(p.value) + "\"";
         case FieldProblem::Kind::linesJoined:
             return field + "has one line; the value's lines are shown on it one after another";
-        case FieldProblem::Kind::notDrawn: return field + "no font has \"" + p.value + "\"; drawn as \"?\"";
+        case FieldProblem::Kind::notDrawn:
+            return field + "no font has " + CharactersForMessage(p.value) + "; drawn as \"?\"";
+        case FieldProblem::Kind::cutOff:
+            return field + "the value \"" + ShortenedForMessage(p.value) +
+                   "\" does not fit, even in small letters; part of it is not shown";
     }
     return field;
 }
 
 }  // namespace
+
+std::string CharactersForMessage(const std::string& utf8, const char* open, const char* close) {
+    std::string out;
+    for (const char32_t c : DecodeUtf8(utf8)) {
+        if (!out.empty()) out += ", ";
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (!control) out += open + EncodeUtf8(std::u32string(1, c)) + close + " ";
+        out += FormatText(control ? "U+%04X" : "(U+%04X)", static_cast<unsigned>(c));
+    }
+    return out;
+}
 
 std::string ShortenedForMessage(const std::string& text) {
     if (text.size() <= kMaxShownBytes) return text;

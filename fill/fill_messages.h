@@ -25,6 +25,11 @@ std::vector<std::string> EnglishProblems(const std::vector<FieldProblem>& proble
 // UTF-8 character), then "…" when there was more.
 std::string ShortenedForMessage(const std::string& text);
 
+// Characters (UTF-8) as a message names them: each printable one between
+// open and close with its code point, control characters by their code
+// point alone: "\"日\" (U+65E5), U+0081".
+std::string CharactersForMessage(const std::string& utf8, const char* open = "\"", const char* close = "\"");
+
 // printf-style formatting into a string.
 template <typename... Args>
 std::string FormatText(const char* format, Args... args) {

@@ -1,6 +1,7 @@
 #include "fill/fill_plan.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace pdfform {
@@ -138,15 +139,13 @@ private:
     FillPlan& plan_;
 };
 
-bool NeedsRedraw(const FormModel& form, const FormField& field, const FillPlan& plan) {
+bool NeedsRedraw(const FormModel& form, const FormField& field, const std::unordered_set<std::string>& changed) {
     const bool drawable = field.kind == FieldKind::text || field.kind == FieldKind::comboBox ||
                           field.kind == FieldKind::listBox;
     const bool undrawn = form.needAppearances ||
                          std::any_of(field.widgets.begin(), field.widgets.end(),
                                      [](const FieldWidget& w) { return !w.hasNormalAppearance; });
-    const bool changed = std::any_of(plan.actions.begin(), plan.actions.end(),
-                                     [&](const FieldAction& a) { return a.field == field.name; });
-    return drawable && undrawn && !changed;
+    return drawable && undrawn && changed.count(field.name) == 0;
 }
 
 }  // namespace
@@ -163,9 +162,11 @@ FillPlan PlanFill(const FormModel& form, const std::vector<XfdfField>& values) {
             plan.problems.push_back({FieldProblem::Kind::noSuchField, value.name, first});
         }
     }
+    std::unordered_set<std::string> changed;
+    for (const FieldAction& action : plan.actions) changed.insert(action.field);
     std::vector<FieldAction> redraws;
     for (const FormField& field : form.fields) {
-        if (NeedsRedraw(form, field, plan))
+        if (NeedsRedraw(form, field, changed))
             redraws.push_back(FieldAction{FieldAction::Op::redraw, field.name, field.kind, {}, {}, {}});
     }
     plan.actions.insert(plan.actions.begin(), redraws.begin(), redraws.end());

@@ -12,8 +12,10 @@ struct FieldProblem {
         severalValues,  // several values for a field that takes one; value: the one used
         linesJoined,    // a value of several lines in a one-line field: shown on one line
         notDrawn,       // characters no font of the copy has, drawn as "?"; value: those characters
+        cutOff,         // the value does not fit its field even in the smallest letters: part of it
+                        // is not shown
     };
-    static constexpr Kind kLastKind = Kind::notDrawn;
+    static constexpr Kind kLastKind = Kind::cutOff;
     Kind kind;
     std::string field;
     std::string value;

@@ -18,8 +18,10 @@ struct CodeValue {
 // Central and Western European texts use. Widths are in thousandths of the
 // font size; glyph ids are those of the cut-down font.
 struct SansMetrics {
-    int ascent;
+    int ascent;       // of the font as a whole (its hhea table)
     int descent;
+    int lineAscent;   // the highest and lowest ink of the plain letters and
+    int lineDescent;  // digits (A-Z, a-z, 0-9): the font's ordinary line
     int capHeight;
     int bbox[4];
 };
@@ -29,27 +31,45 @@ extern const CodeValue kSansGlyphs[];  // character -> glyph id
 extern const std::size_t kSansGlyphCount;
 extern const std::uint16_t kSansWidths[];  // glyph id -> width
 extern const std::size_t kSansWidthCount;
+extern const std::int16_t kSansTops[];     // glyph id -> top of its ink (0 without ink)
+extern const std::int16_t kSansBottoms[];  // glyph id -> bottom of its ink
 extern const char kSansWidthArray[];  // the font's /W array
 extern const char kSansToUnicode[];   // its ToUnicode CMap: glyph id -> character
 extern const SansMetrics kSansMetrics;
 
-// The widths of a standard PDF font (Helvetica, Times, Courier) for the
-// characters of the encodings it is drawn in here.
+// A character of a standard font: its width and the top and bottom of its ink.
+struct CharMetrics {
+    char32_t code;
+    std::uint16_t width;
+    std::int16_t top;
+    std::int16_t bottom;
+};
+
+// The measures of a standard PDF font (Helvetica, Times, Courier) for the
+// characters the embedded font keeps, where it has them.
 struct StandardFont {
     const char* name;  // its BaseFont
-    int ascent;
-    int descent;
-    const CodeValue* widths;  // character -> width
+    int ascent;        // the top and bottom of its ordinary line (as
+    int descent;       // SansMetrics::lineAscent and lineDescent)
+    const CharMetrics* chars;  // sorted by character
     std::size_t count;
 };
 extern const StandardFont kStandardFonts[];
 extern const std::size_t kStandardFontCount;
 
-// The encodings a standard font is drawn in: character -> byte, for the
-// Latin characters they have.
-extern const CodeValue kWinAnsi[];
-extern const std::size_t kWinAnsiCount;
-extern const CodeValue kMacRoman[];
-extern const std::size_t kMacRomanCount;
+// The base encodings of the standard fonts: byte -> character, 0 where the
+// encoding has none. StandardEncoding is their built-in one.
+extern const char32_t kStandardEncoding[256];
+extern const char32_t kWinAnsiEncoding[256];
+extern const char32_t kMacRomanEncoding[256];
+
+// Glyph names (as /Differences names them) of the characters kept, sorted
+// by name.
+struct GlyphName {
+    const char* name;
+    char32_t code;
+};
+extern const GlyphName kGlyphNames[];
+extern const std::size_t kGlyphNameCount;
 
 }  // namespace pdfform::fontdata

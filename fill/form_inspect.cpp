@@ -12,10 +12,13 @@
 namespace pdfform {
 
 const FormField* FormModel::Find(const std::string& name) const {
-    for (const FormField& field : fields) {
-        if (field.name == name) return &field;
-    }
-    return nullptr;
+    for (; indexed_ < fields.size(); ++indexed_) index_.emplace(fields[indexed_].name, indexed_);
+    const auto found = index_.find(name);
+    return found == index_.end() ? nullptr : &fields[found->second];
+}
+
+FormField* FormModel::Find(const std::string& name) {
+    return const_cast<FormField*>(static_cast<const FormModel&>(*this).Find(name));
 }
 
 std::string NameAsText(const std::string& name) {
@@ -126,9 +129,11 @@ void AddOnce(std::vector<QPDFObjectHandle>& objects, QPDFObjectHandle object) {
 void DescribeField(QPDFAcroFormDocumentHelper& acroForm, QPDFFormFieldObjectHelper& field,
                    InspectedForm& form) {
     const std::string name = field.getFullyQualifiedName();
-    auto& fields = form.model.fields;
-    auto known = std::find_if(fields.begin(), fields.end(), [&](const FormField& f) { return f.name == name; });
-    if (known == fields.end()) known = fields.insert(known, NewField(field, name));
+    FormField* known = form.model.Find(name);
+    if (!known) {
+        form.model.fields.push_back(NewField(field, name));
+        known = &form.model.fields.back();
+    }
     FieldObjects& objects = form.objects[name];
     AddOnce(objects.holders, HolderOf(field.getObjectHandle()));
     for (QPDFAnnotationObjectHelper& annotation : acroForm.getAnnotationsForField(field)) {

@@ -2,7 +2,9 @@
 // choice fields and the states of buttons.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pdfform {
@@ -34,11 +36,18 @@ struct FormField {
 };
 
 struct FormModel {
-    std::vector<FormField> fields;
-    bool needAppearances = false;  // the form asks viewers to draw the fields
+    std::vector<FormField> fields;  // only ever appended to
+    bool needAppearances = false;   // the form asks viewers to draw the fields
 
-    // The field with that fully qualified name, or nullptr.
+    // The first field with that fully qualified name, or nullptr. Found
+    // through an index of the names, which takes in the fields appended
+    // since the last call.
     const FormField* Find(const std::string& name) const;
+    FormField* Find(const std::string& name);
+
+private:
+    mutable std::unordered_map<std::string, std::size_t> index_;
+    mutable std::size_t indexed_ = 0;
 };
 
 }  // namespace pdfform

@@ -7,7 +7,7 @@
 #include "fill/utf8_text.h"
 #include "fill/widget_appearance.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace pdfform {
 
@@ -20,11 +20,23 @@ bool IsDrawn(FieldKind kind) {
 // The fields whose widgets are drawn anew, each once, in the order of the plan.
 std::vector<std::string> FieldsToDraw(const FillPlan& plan) {
     std::vector<std::string> fields;
+    std::unordered_set<std::string> seen;
     for (const FieldAction& action : plan.actions) {
-        if (IsDrawn(action.kind) && std::find(fields.begin(), fields.end(), action.field) == fields.end())
-            fields.push_back(action.field);
+        if (IsDrawn(action.kind) && seen.insert(action.field).second) fields.push_back(action.field);
     }
     return fields;
+}
+
+void Draw(QPDF& document, const InspectedForm& form, const FillPlan& plan, std::vector<FieldProblem>& problems) {
+    AppearanceWriter writer(document);
+    std::vector<FieldProblem> cut;
+    for (const std::string& name : FieldsToDraw(plan)) {
+        const FieldDrawing drawing = writer.DrawField(*form.model.Find(name), form.objects.at(name));
+        if (!drawing.missing.empty())
+            problems.push_back({FieldProblem::Kind::notDrawn, name, EncodeUtf8(drawing.missing)});
+        if (drawing.cut) cut.push_back({FieldProblem::Kind::cutOff, name, drawing.text});
+    }
+    problems.insert(problems.end(), cut.begin(), cut.end());
 }
 
 void Fill(QPDF& document, const std::vector<XfdfField>& values, std::vector<FieldProblem>& problems) {
@@ -35,13 +47,12 @@ void Fill(QPDF& document, const std::vector<XfdfField>& values, std::vector<Fiel
         const FormField* field = form.model.Find(action.field);
         if (field) SetFieldValue(action, *field, form.objects.at(action.field));
     }
-    AppearanceWriter writer(document);
-    for (const std::string& name : FieldsToDraw(plan)) {
-        const std::u32string missing = writer.DrawField(*form.model.Find(name), form.objects.at(name));
-        if (!missing.empty()) problems.push_back({FieldProblem::Kind::notDrawn, name, EncodeUtf8(missing)});
-    }
+    Draw(document, form, plan, problems);
     QPDFObjectHandle acroForm = Entry(document.getRoot(), {"/AcroForm"});
-    if (acroForm.isDictionary()) acroForm.removeKey("/NeedAppearances");
+    if (!acroForm.isDictionary()) return;
+    acroForm.removeKey("/NeedAppearances");
+    // A viewer that reads XFA would show the form's old XFA data, not the values.
+    acroForm.removeKey("/XFA");
 }
 
 }  // namespace

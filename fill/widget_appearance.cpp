@@ -82,6 +82,28 @@ QPDFObjectHandle ResourcesWith(QPDFObjectHandle resources, const std::string& na
     return out;
 }
 
+// The width of the border drawn along the widget's edge: none without a
+// border colour.
+double DrawnBorder(const WidgetLook& look) {
+    if (look.borderColor.empty() || look.borderWidth <= 0) return 0;
+    const bool raised = look.borderStyle == 'B' || look.borderStyle == 'I';
+    return raised ? 2 * look.borderWidth : look.borderWidth;
+}
+
+// C1 control characters (U+0080 to U+009F), which a code page 852 file
+// becomes where its bytes were meant as Windows-1252, as the characters of
+// the same byte in Windows-1252 ("\x96" is "–"). The five bytes that
+// Windows-1252 leaves empty stay.
+std::u32string WithWindowsCharacters(std::u32string text) {
+    static const char32_t kWindows1252[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    for (char32_t& c : text)
+        if (c >= 0x80 && c <= 0x9F) c = kWindows1252[c - 0x80];
+    return text;
+}
+
 // A font resource name for the embedded font that resources do not use.
 std::string FreeFontName(QPDFObjectHandle resources) {
     QPDFObjectHandle fonts = Entry(resources, {"/Font"});
@@ -152,7 +174,7 @@ AppearanceWriter::Shown AppearanceWriter::ShownBy(const FormField& field, QPDFOb
             const bool byIndex = std::find(indices.begin(), indices.end(), static_cast<int>(i)) != indices.end();
             const bool byValue =
                 std::find(values.begin(), values.end(), field.options[i].exportValue) != values.end();
-            shown.list.items.push_back(DecodeUtf8(field.options[i].display));
+            shown.list.items.push_back(WithWindowsCharacters(DecodeUtf8(field.options[i].display)));
             shown.list.chosen.push_back(indices.empty() ? byValue : byIndex);
         }
         QPDFObjectHandle top = helper.getInheritableFieldValue("/TI");
@@ -168,7 +190,7 @@ AppearanceWriter::Shown AppearanceWriter::ShownBy(const FormField& field, QPDFOb
                 break;
             }
     }
-    shown.text = DecodeUtf8(text);
+    shown.text = WithWindowsCharacters(DecodeUtf8(text));
     if (field.kind == FieldKind::text && (flags & kFlagPassword)) std::fill(shown.text.begin(), shown.text.end(), U'*');
     if (field.kind == FieldKind::text && (flags & kFlagMultiLine)) shown.mode = TextMode::multiLine;
     if (field.kind == FieldKind::text && (flags & kFlagComb) && !(flags & (kFlagMultiLine | kFlagPassword)) &&
@@ -179,13 +201,14 @@ AppearanceWriter::Shown AppearanceWriter::ShownBy(const FormField& field, QPDFOb
     return shown;
 }
 
-std::u32string AppearanceWriter::DrawField(const FormField& field, const FieldObjects& objects) {
-    std::u32string missing;
-    if (objects.holders.empty()) return missing;
+FieldDrawing AppearanceWriter::DrawField(const FormField& field, const FieldObjects& objects) {
+    FieldDrawing drawing;
+    if (objects.holders.empty()) return drawing;
     const QPDFObjectHandle holder = objects.holders.front();
     const Shown shown = ShownBy(field, holder);
-    for (QPDFObjectHandle widget : objects.widgets) DrawWidget(shown, holder, widget, missing);
-    return missing;
+    for (QPDFObjectHandle widget : objects.widgets) DrawWidget(shown, holder, widget, drawing);
+    if (drawing.cut) drawing.text = EncodeUtf8(shown.text);
+    return drawing;
 }
 
 namespace {
@@ -253,6 +276,22 @@ std::string Drawing(const OldAppearance& old, std::string section, const WidgetL
 
 }  // namespace
 
+void AppearanceWriter::NameEmbeddedFont(QPDFObjectHandle holder, QPDFObjectHandle widget,
+                                        const DefaultAppearance& da, QPDFObjectHandle font) {
+    if (formFontName_.empty()) {
+        QPDFObjectHandle acroForm = Entry(document_.getRoot(), {"/AcroForm"});
+        if (!acroForm.isDictionary()) return;
+        QPDFObjectHandle resources = Entry(acroForm, {"/DR"});
+        formFontName_ = FreeFontName(resources);
+        resources = ResourcesWith(resources, formFontName_, font);
+        acroForm.replaceKey("/DR", resources);
+        formFonts_ = Entry(resources, {"/Font"});
+    }
+    const QPDFObjectHandle text = QPDFObjectHandle::newString(WithFont(da, formFontName_));
+    holder.replaceKey("/DA", text);
+    if (Entry(widget, {"/DA"}).isString()) widget.replaceKey("/DA", text);
+}
+
 FontChoice AppearanceWriter::FontFor(const Shown& shown, const DefaultAppearance& da, QPDFObjectHandle oldResources) {
     const std::string key = "/" + da.font;
     QPDFObjectHandle formFont = Entry(formFonts_, {key.c_str()});
@@ -279,7 +318,7 @@ TextLayout AppearanceWriter::LayOut(const Shown& shown, const FontChoice& choice
 }
 
 void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, QPDFObjectHandle widget,
-                                  std::u32string& missing) {
+                                  FieldDrawing& drawing) {
     QPDFFormFieldObjectHelper field(holder);
     QPDFObjectHandle daObject = Entry(widget, {"/DA"});
     const DefaultAppearance da =
@@ -290,15 +329,17 @@ void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, Q
     const OldAppearance old = OldAppearanceOf(widget);
     const FontChoice choice = FontFor(shown, da, old.resources);
     for (char32_t c : choice.missing)
-        if (missing.find(c) == std::u32string::npos) missing += c;
+        if (drawing.missing.find(c) == std::u32string::npos) drawing.missing += c;
 
     Placement place = PlacementOf(widget, old);
     const WidgetLook look = LookOf(widget);
-    const bool raised = look.borderStyle == 'B' || look.borderStyle == 'I';
-    const FieldBox box{place.width, place.height, raised ? 2 * look.borderWidth : look.borderWidth};
+    const FieldBox box{place.width, place.height, DrawnBorder(look)};
     const std::string fontName = choice.font.IsEmbedded() ? FreeFontName(old.resources) : da.font;
-    const std::string section = TextSection(LayOut(shown, choice, box, da, q), fontName, da.color,
+    const TextLayout layout = LayOut(shown, choice, box, da, q);
+    drawing.cut = drawing.cut || layout.cut;
+    const std::string section = TextSection(layout, fontName, da.color,
                                             [&](const std::u32string& text) { return choice.font.Encode(text); });
+    if (choice.font.IsEmbedded()) NameEmbeddedFont(holder, widget, da, choice.font.Object());
 
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document_, Drawing(old, section, look, place));
     QPDFObjectHandle dict = stream.getDict();

@@ -10,10 +10,13 @@ The build runs it twice (see fill/CMakeLists.txt):
         hold), all of Latin-1 and Latin Extended-A, and the per mille sign.
 
     font_tables.py source SUBSET.ttf AFM_FOLDER OUT.cpp
-        The C++ source with the subset font's bytes, its character map and
-        glyph widths, the /W array and ToUnicode map of its PDF font, and the
-        widths of the twelve Latin standard PDF fonts, read from the
-        metric-compatible URW fonts' AFM files in AFM_FOLDER.
+        The C++ source with the subset font's bytes, its character map,
+        glyph widths and heights, the /W array and ToUnicode map of its PDF
+        font; the widths and heights of the twelve Latin standard PDF fonts,
+        read from the metric-compatible URW fonts' AFM files in AFM_FOLDER;
+        the three base encodings of those fonts (StandardEncoding from the
+        AFM files' codes), and the glyph names that map to the characters
+        kept (from the Adobe Glyph List), for fonts with /Differences.
 
 The tables are made here, at build time, so that the program carries plain
 arrays: it needs no font parser of its own at run time, and a static Windows
@@ -28,26 +31,26 @@ from fontTools.ttLib import TTFont
 CODE_PAGES = ("cp852", "cp1250", "cp1252")
 EXTRA = [0x2030]  # per mille, used in Czech texts; the euro sign is in cp1250
 
-# The standard fonts that forms name, with the URW font of the same metrics
-# and the ascent and descent of the standard font's own metrics.
+# The standard fonts that forms name, with the URW font of the same metrics.
 STANDARD_FONTS = [
-    ("Helvetica", "NimbusSans-Regular", 718, -207),
-    ("Helvetica-Bold", "NimbusSans-Bold", 718, -207),
-    ("Helvetica-Oblique", "NimbusSans-Italic", 718, -207),
-    ("Helvetica-BoldOblique", "NimbusSans-BoldItalic", 718, -207),
-    ("Times-Roman", "NimbusRoman-Regular", 683, -217),
-    ("Times-Bold", "NimbusRoman-Bold", 683, -217),
-    ("Times-Italic", "NimbusRoman-Italic", 683, -217),
-    ("Times-BoldItalic", "NimbusRoman-BoldItalic", 683, -217),
-    ("Courier", "NimbusMonoPS-Regular", 629, -157),
-    ("Courier-Bold", "NimbusMonoPS-Bold", 629, -157),
-    ("Courier-Oblique", "NimbusMonoPS-Italic", 629, -157),
-    ("Courier-BoldOblique", "NimbusMonoPS-BoldItalic", 629, -157),
+    ("Helvetica", "NimbusSans-Regular"),
+    ("Helvetica-Bold", "NimbusSans-Bold"),
+    ("Helvetica-Oblique", "NimbusSans-Italic"),
+    ("Helvetica-BoldOblique", "NimbusSans-BoldItalic"),
+    ("Times-Roman", "NimbusRoman-Regular"),
+    ("Times-Bold", "NimbusRoman-Bold"),
+    ("Times-Italic", "NimbusRoman-Italic"),
+    ("Times-BoldItalic", "NimbusRoman-BoldItalic"),
+    ("Courier", "NimbusMonoPS-Regular"),
+    ("Courier-Bold", "NimbusMonoPS-Bold"),
+    ("Courier-Oblique", "NimbusMonoPS-Italic"),
+    ("Courier-BoldOblique", "NimbusMonoPS-BoldItalic"),
 ]
 
-# What a standard font is drawn with here: the single-byte encodings that
-# forms name for them.
-STANDARD_ENCODINGS = ("cp1252", "mac_roman")
+# The characters whose heights make a font's ordinary line: a line of
+# other characters (accented capitals, letters with a comma below) reaches
+# further, by their own heights.
+LINE_CHARACTERS = [ord(c) for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"]
 
 
 def printable(code):
@@ -123,52 +126,85 @@ def sans_tables(font_path):
     glyph_id = {name: index for index, name in enumerate(order)}
     cmap = font.getBestCmap()
     widths = [thousandths(font["hmtx"][name][0], units) for name in order]
+    glyf = font["glyf"]
+    tops, bottoms = [], []
+    for name in order:
+        glyph = glyf[name]
+        has_outline = glyph.numberOfContours != 0
+        tops.append(thousandths(glyph.yMax, units) if has_outline else 0)
+        bottoms.append(thousandths(glyph.yMin, units) if has_outline else 0)
     glyphs = sorted((code, glyph_id[name]) for code, name in cmap.items())
     glyph_codes = {}
     for code, glyph in glyphs:  # the lowest character of a shared glyph names it
         glyph_codes.setdefault(glyph, code)
     head = font["head"]
     bounds = font["glyf"]["H"]
+    line = [glyph_id[cmap[code]] for code in LINE_CHARACTERS if code in cmap]
     metrics = {
         "ascent": thousandths(font["hhea"].ascent, units),
         "descent": thousandths(font["hhea"].descent, units),
+        "lineAscent": max(tops[g] for g in line),
+        "lineDescent": min(bottoms[g] for g in line),
         "capHeight": thousandths(bounds.yMax, units),
         "bbox": [thousandths(v, units) for v in (head.xMin, head.yMin, head.xMax, head.yMax)],
     }
     width_array = "[0 [" + " ".join(str(w) for w in widths) + "]]"
-    return glyphs, widths, glyph_codes, metrics, width_array
+    return glyphs, widths, (tops, bottoms), glyph_codes, metrics, width_array
 
 
-def afm_widths(path):
-    widths = {}
+def afm_characters(path):
+    """The AFM file's glyphs: (name, code in the font's own encoding or -1,
+    character or None, width, bottom, top)."""
+    glyphs = []
     with open(path, encoding="latin-1") as afm:
         for line in afm:
             if not line.startswith("C "):
                 continue
             fields = dict(part.strip().split(" ", 1) for part in line.split(";") if part.strip())
-            code = agl.toUnicode(fields["N"])
-            if len(code) == 1:
-                widths.setdefault(ord(code), int(round(float(fields["WX"]))))
-    return widths
+            char = agl.toUnicode(fields["N"])
+            bounds = [int(round(float(v))) for v in fields["B"].split()]
+            glyphs.append((fields["N"], int(fields["C"]), ord(char) if len(char) == 1 else None,
+                           int(round(float(fields["WX"]))), bounds[1], bounds[3]))
+    return glyphs
+
+
+def afm_metrics(path):
+    """character -> (width, top, bottom)."""
+    metrics = {}
+    for _, _, char, width, bottom, top in afm_characters(path):
+        if char is not None:
+            metrics.setdefault(char, (width, top, bottom))
+    return metrics
 
 
 def standard_tables(afm_folder):
-    wanted = sorted(code_page_characters(STANDARD_ENCODINGS))
+    kept = kept_characters()
     tables = []
-    for name, urw, ascent, descent in STANDARD_FONTS:
-        widths = afm_widths("%s/%s.afm" % (afm_folder, urw))
-        widths.setdefault(0xA0, widths[0x20])  # no-break space: the space glyph
-        widths.setdefault(0xAD, widths[ord("-")])  # soft hyphen: the hyphen
-        rows = [(code, widths[code]) for code in wanted if code in widths]
+    for name, urw in STANDARD_FONTS:
+        metrics = afm_metrics("%s/%s.afm" % (afm_folder, urw))
+        metrics.setdefault(0xA0, metrics[0x20])  # no-break space: the space glyph
+        metrics.setdefault(0xAD, metrics[ord("-")])  # soft hyphen: the hyphen
+        rows = [(code,) + metrics[code] for code in kept if code in metrics]
+        line = [metrics[code] for code in LINE_CHARACTERS]
+        ascent = max(top for _, top, _ in line)
+        descent = min(bottom for _, _, bottom in line)
         tables.append((name, ascent, descent, rows))
     return tables
 
 
-def encoding_table(codec, skip=()):
-    """character -> byte of a single-byte encoding, for the characters of the
-    Latin text fonts (Latin-1 and code page 1252); the bytes in skip left out."""
-    latin = set(range(0x20, 0x7F)) | set(range(0xA0, 0x100)) | code_page_characters(["cp1252"])
-    rows = {}
+def standard_encoding(afm_folder):
+    """byte -> character of StandardEncoding, the built-in encoding of the
+    Latin standard fonts, as their AFM files give it."""
+    codes = [0] * 256
+    for _, code, char, _, _, _ in afm_characters("%s/NimbusSans-Regular.afm" % afm_folder):
+        if 0 <= code < 256 and char is not None:
+            codes[code] = char
+    return codes
+
+
+def codec_encoding(codec, skip=()):
+    """byte -> character of a single-byte encoding, from 0x20 on."""
+    codes = [0] * 256
     for byte in range(0x20, 256):
         if byte in skip:
             continue
@@ -176,9 +212,24 @@ def encoding_table(codec, skip=()):
             char = bytes([byte]).decode(codec)
         except UnicodeDecodeError:
             continue
-        if len(char) == 1 and ord(char) in latin:
-            rows.setdefault(ord(char), byte)
-    return sorted(rows.items())
+        if len(char) == 1 and printable(ord(char)):
+            codes[byte] = ord(char)
+    return codes
+
+
+def glyph_names(afm_folder):
+    """Glyph name -> character, for the characters kept: the Adobe Glyph
+    List's names and the standard fonts' own."""
+    kept = set(kept_characters())
+    names = {}
+    for name, codes in agl.LEGACY_AGL2UV.items():
+        if len(codes) == 1 and codes[0] in kept:
+            names[name] = codes[0]
+    for _, urw in STANDARD_FONTS:
+        for name, _, char, _, _, _ in afm_characters("%s/%s.afm" % (afm_folder, urw)):
+            if char is not None and char in kept:
+                names.setdefault(name, char)
+    return sorted(names.items())
 
 
 def code_width_array(name, rows):
@@ -186,10 +237,20 @@ def code_width_array(name, rows):
     return "const CodeValue %s[] = {\n%s,\n};\n" % (name, body)
 
 
+def char_metrics_array(name, rows):
+    body = ",\n".join("    {0x%04X, %d, %d, %d}" % row for row in rows)
+    return "const CharMetrics %s[] = {\n%s,\n};\n" % (name, body)
+
+
+def glyph_name_array(rows):
+    body = ",\n".join('    {"%s", 0x%04X}' % row for row in rows)
+    return "const GlyphName kGlyphNames[] = {\n%s,\n};\n" % body
+
+
 def write_source(font_path, afm_folder, out_path):
     with open(font_path, "rb") as f:
         program = f.read()
-    glyphs, widths, glyph_codes, metrics, width_array = sans_tables(font_path)
+    glyphs, widths, heights, glyph_codes, metrics, width_array = sans_tables(font_path)
     parts = [
         "// Generated by tools/font_tables.py at build time; do not edit.\n",
         '#include "fill/font_data.h"\n\nnamespace pdfform::fontdata {\n',
@@ -199,25 +260,31 @@ def write_source(font_path, afm_folder, out_path):
         "const std::size_t kSansGlyphCount = sizeof kSansGlyphs / sizeof kSansGlyphs[0];\n",
         c_array("kSansWidths", widths),
         "const std::size_t kSansWidthCount = sizeof kSansWidths / sizeof kSansWidths[0];\n",
+        c_array("kSansTops", heights[0], kind="std::int16_t"),
+        c_array("kSansBottoms", heights[1], kind="std::int16_t"),
         c_string("kSansWidthArray", width_array),
         c_string("kSansToUnicode", to_unicode_cmap(glyph_codes)),
-        "const SansMetrics kSansMetrics = {%d, %d, %d, {%s}};\n" % (
-            metrics["ascent"], metrics["descent"], metrics["capHeight"],
-            ", ".join(str(v) for v in metrics["bbox"])),
+        "const SansMetrics kSansMetrics = {%d, %d, %d, %d, %d, {%s}};\n" % (
+            metrics["ascent"], metrics["descent"], metrics["lineAscent"], metrics["lineDescent"],
+            metrics["capHeight"], ", ".join(str(v) for v in metrics["bbox"])),
     ]
     entries = []
     for index, (name, ascent, descent, rows) in enumerate(standard_tables(afm_folder)):
         table = "kStandard%d" % index
-        parts.append(code_width_array(table, rows))
+        parts.append(char_metrics_array(table, rows))
         entries.append('    {"%s", %d, %d, %s, sizeof %s / sizeof %s[0]},' % (
             name, ascent, descent, table, table, table))
     parts.append("const StandardFont kStandardFonts[] = {\n%s\n};\n" % "\n".join(entries))
     parts.append("const std::size_t kStandardFontCount = sizeof kStandardFonts / sizeof kStandardFonts[0];\n")
     # PDF's MacRomanEncoding has the currency sign where Python's codec has
     # the euro sign, so that byte is left out.
-    for name, codec, skip in (("kWinAnsi", "cp1252", ()), ("kMacRoman", "mac_roman", (0xDB,))):
-        parts.append(code_width_array(name, encoding_table(codec, skip)))
-        parts.append("const std::size_t %sCount = sizeof %s / sizeof %s[0];\n" % (name, name, name))
+    encodings = (("kStandardEncoding", standard_encoding(afm_folder)),
+                 ("kWinAnsiEncoding", codec_encoding("cp1252")),
+                 ("kMacRomanEncoding", codec_encoding("mac_roman", (0xDB,))))
+    for name, codes in encodings:
+        parts.append(c_array(name, codes, kind="char32_t"))
+    parts.append(glyph_name_array(glyph_names(afm_folder)))
+    parts.append("const std::size_t kGlyphNameCount = sizeof kGlyphNames / sizeof kGlyphNames[0];\n")
     parts.append("\n}  // namespace pdfform::fontdata\n")
     with open(out_path, "w", encoding="ascii") as out:
         out.write("\n".join(parts))

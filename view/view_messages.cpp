@@ -35,7 +35,9 @@ std::string CzechProblem(const FieldProblem& p) {
         case FieldProblem::Kind::valueNotTaken: return FormatText(VIEW_TEXT_VALUE_NOT_TAKEN, name, value.c_str());
         case FieldProblem::Kind::severalValues: return FormatText(VIEW_TEXT_SEVERAL_VALUES, name, value.c_str());
         case FieldProblem::Kind::linesJoined: return FormatText(VIEW_TEXT_LINES_JOINED, name);
-        case FieldProblem::Kind::notDrawn: return FormatText(VIEW_TEXT_NOT_DRAWN, name, value.c_str());
+        case FieldProblem::Kind::notDrawn:
+            return FormatText(VIEW_TEXT_NOT_DRAWN, name, CharactersForMessage(p.value, "„", "“").c_str());
+        case FieldProblem::Kind::cutOff: return FormatText(VIEW_TEXT_CUT_OFF, name, value.c_str());
     }
     return {};
 }

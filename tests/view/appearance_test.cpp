@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+
 namespace pdfform {
 namespace {
 
@@ -18,6 +21,28 @@ public:
 };
 
 const FixedFont kFont;
+
+// FixedFont with an accented capital "Ú" reaching to 1000 and a "g" down to -300.
+class AccentFont : public FixedFont {
+public:
+    int Top(char32_t c) const override { return c == U'Ú' ? 1000 : 800; }
+    int Bottom(char32_t c) const override { return c == U'g' ? -300 : -200; }
+};
+
+const AccentFont kAccentFont;
+
+// The top and bottom of the ink of a run drawn with kAccentFont.
+double InkTop(const TextLayout& layout, const PlacedText& run) {
+    double top = 800;
+    for (char32_t c : run.text) top = std::max(top, static_cast<double>(kAccentFont.Top(c)));
+    return run.y + top * layout.fontSize / 1000;
+}
+
+double InkBottom(const TextLayout& layout, const PlacedText& run) {
+    double bottom = -200;
+    for (char32_t c : run.text) bottom = std::min(bottom, static_cast<double>(kAccentFont.Bottom(c)));
+    return run.y + bottom * layout.fontSize / 1000;
+}
 
 TEST(DefaultAppearance, FontSizeAndColour) {
     const struct {
@@ -33,6 +58,9 @@ TEST(DefaultAppearance, FontSizeAndColour) {
         {"0.5 g", "", 0, "0.5 g"},
         {"", "", 0, "0 g"},
         {"Tf g /x rg", "", 0, "0 g"},
+        {"0 g/Helv 10 Tf", "Helv", 10, "0 g"},          // no space before the name
+        {"/A 5 Tf /B 7 Tf .5 g", "B", 7, "0.5 g"},       // the last Tf counts
+        {"/Helv 12 Tf (0 g) 1 g", "Helv", 12, "1 g"},   // a string is no operand
     };
     for (const auto& c : cases) {
         const DefaultAppearance da = ParseDefaultAppearance(c.da);
@@ -128,6 +156,81 @@ TEST(TextLayout, ListShowsTheChosenItemHighlighted) {
     EXPECT_EQ(top.highlights, (std::vector<Rect>{{1, 6, 98, 11.5}}));
 }
 
+// A box lower than the line at the size asked for: the size shrinks so that
+// the accent above the capital and the descender stay inside, inside the
+// border only where one is drawn.
+TEST(TextFit, TheWholeLineFitsTheHeight) {
+    const struct {
+        double height, border, size;
+        std::u32string text;
+        double expectedSize;
+    } cases[] = {
+        {11.5, 0, 12, U"Účetní", 11.5 / 1.2},    // ink from -200 to 1000
+        {11.5, 1, 12, U"Účetní", 9.5 / 1.2},     // inside a border of 1
+        {11.5, 0, 12, U"Zatec", 11.5},           // ink from -200 to 800: 1.0 x the size
+        {11.5, 0, 12, U"Úg", 11.5 / 1.3},        // and a descender to -300
+        {30, 1, 12, U"Účetní", 12},              // fits as asked
+    };
+    for (const auto& c : cases) {
+        const FieldBox box{200, c.height, c.border};
+        const TextLayout layout = LayOutText(box, {TextMode::singleLine, c.text, c.size, 0, 0}, kAccentFont);
+        ASSERT_EQ(layout.runs.size(), 1u);
+        EXPECT_NEAR(layout.fontSize, c.expectedSize, 1e-9) << c.height << " " << c.border;
+        EXPECT_LE(InkTop(layout, layout.runs[0]), c.height - c.border + 1e-9);
+        EXPECT_GE(InkBottom(layout, layout.runs[0]), c.border - 1e-9);
+        EXPECT_FALSE(layout.cut);
+    }
+}
+
+// Too wide at the size asked for: smaller, down to 60 % of it, keeping the
+// alignment; only past that is the text cut.
+TEST(TextFit, ShrinksToTheWidthDownToTheSmallestSize) {
+    const FieldBox box{64, 20, 1};  // 58 points between the margins
+    const std::u32string amount = U"1234567890";  // 5000 wide: fits 58 at 11.6
+    const TextLayout right = LayOutText(box, {TextMode::singleLine, amount, 14, 2, 0}, kFont);
+    EXPECT_NEAR(right.fontSize, 11.6, 1e-9);
+    EXPECT_NEAR(right.runs[0].x + 5000 * right.fontSize / 1000, 64 - 3, 1e-9);  // ends at the right margin
+    EXPECT_FALSE(right.cut);
+
+    const TextLayout tooLong = LayOutText(box, {TextMode::singleLine, amount + amount, 14, 2, 0}, kFont);
+    EXPECT_NEAR(tooLong.fontSize, 14 * 0.6, 1e-9);
+    EXPECT_TRUE(tooLong.cut);
+    // Never under 4 points, and a size asked for below that stays.
+    const std::u32string longer = amount + amount + amount + amount;
+    EXPECT_EQ(LayOutText(box, {TextMode::singleLine, longer, 5, 0, 0}, kFont).fontSize, 4);
+    EXPECT_EQ(LayOutText(box, {TextMode::singleLine, longer, 3, 0, 0}, kFont).fontSize, 3);
+    EXPECT_EQ(SmallestSize(0), 4);
+    // Nothing to show is never cut.
+    EXPECT_FALSE(LayOutText({10, 2, 1}, {TextMode::singleLine, U"  ", 12, 0, 0}, kFont).cut);
+}
+
+// Three lines at 8 points in a box 24 points high: the size shrinks until
+// every line shows; past the smallest size the field is cut.
+TEST(TextFit, EveryLineOfSeveralShows) {
+    const FieldBox box{200, 24, 1};
+    const TextLayout three = LayOutText(box, {TextMode::multiLine, U"Hlavní 12\nŮvaly\n250 82 Úvaly", 8, 0, 0},
+                                        kAccentFont);
+    ASSERT_EQ(three.runs.size(), 3u);
+    EXPECT_LT(three.fontSize, 8);
+    EXPECT_GE(three.fontSize, 8 * 0.6);
+    EXPECT_LE(InkTop(three, three.runs[0]), 24 - 1);
+    EXPECT_GE(InkBottom(three, three.runs[2]), 1);
+    EXPECT_FALSE(three.cut);
+    EXPECT_EQ(LayOutText({200, 100, 1}, {TextMode::multiLine, U"a\nb\nc", 8, 0, 0}, kAccentFont).fontSize, 8);
+
+    const TextLayout seven = LayOutText(box, {TextMode::multiLine, U"1\n2\n3\n4\n5\n6\n7", 8, 0, 0}, kAccentFont);
+    EXPECT_NEAR(seven.fontSize, 4.8, 1e-9);
+    EXPECT_TRUE(seven.cut);
+}
+
+TEST(TextFit, CombCellsShrinkLikeOneLine) {
+    // Cells of 7 points hold a character 500 wide up to 14 points.
+    const TextLayout comb = LayOutText({35, 20, 1}, {TextMode::comb, U"12345", 16, 0, 5}, kFont);
+    EXPECT_NEAR(comb.fontSize, 14, 1e-9);
+    EXPECT_FALSE(comb.cut);
+    EXPECT_TRUE(LayOutText({35, 20, 1}, {TextMode::comb, U"123456", 10, 0, 5}, kFont).cut);
+}
+
 TEST(AppearanceStream, TextSectionBytes) {
     TextLayout layout;
     layout.fontSize = 10;
@@ -166,6 +269,19 @@ TEST(AppearanceStream, Numbers) {
     const std::pair<double, const char*> cases[] = {{12, "12"}, {-0.5, "-0.5"}, {3.14159, "3.14"}, {-0.001, "0"},
                                                     {1e300 * 1e300, "0"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(Number(value), text);
+}
+
+// Content and default appearances are read and written the same under a
+// locale whose decimal separator is a comma.
+TEST(AppearanceStream, NumbersIgnoreTheLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8")) GTEST_SKIP() << "no Czech locale here";
+    const std::string number = Number(12.5);
+    const DefaultAppearance da = ParseDefaultAppearance("/Helv 9.5 Tf 0.25 g");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(number, "12.5");
+    EXPECT_EQ(da.size, 9.5);
+    EXPECT_EQ(da.color, "0.25 g");
 }
 
 }  // namespace

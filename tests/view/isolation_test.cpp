@@ -81,7 +81,7 @@ TEST(FillReply, ProblemsAndErrorsComeBack) {
     using Kind = FieldProblem::Kind;
     const std::vector<FieldProblem> problems = {{Kind::noSuchField, "N", "x"},   {Kind::valueNotTaken, "K", "v:1"},
                                                 {Kind::severalValues, "S", "a"}, {Kind::linesJoined, "L", ""},
-                                                {Kind::notDrawn, "D", "\u0101"}};
+                                                {Kind::notDrawn, "D", "\u0101"}, {Kind::cutOff, "C", "x"}};
     EXPECT_EQ(DecodeReply(EncodeProblems(problems), "/f.pdf"), problems);
     try {
         DecodeReply(EncodeError(FillError(FillErrorKind::xfdfMalformed, "/a", "bad", 3, 4)), "/f.pdf");

@@ -148,15 +148,22 @@ TEST(ViewMessages, CzechAndEnglish) {
                                         "field \"Kraj\": cannot take the value \"Brno\""}));
     EXPECT_EQ(CzechProblems({}), "");
 
-    const std::vector<FieldProblem> drawing = {{Kind::linesJoined, "Jmeno", "a\nb"}, {Kind::notDrawn, "Jmeno", "日ǅ"}};
+    // Characters are named by their code points too; control characters by
+    // them alone, never as raw bytes.
+    const std::vector<FieldProblem> drawing = {{Kind::linesJoined, "Jmeno", "a\nb"},
+                                               {Kind::notDrawn, "Jmeno", "日\u0081"},
+                                               {Kind::cutOff, "Castka", "1 234 567,89"}};
     EXPECT_EQ(CzechProblems(drawing),
               "Některé hodnoty nebyly do PDF sestavy vyplněny!\r\n\r\n"
               "Pole „Jmeno“ má jen jeden řádek, řádky hodnoty jsou v něm zobrazeny za sebou.\r\n"
-              "Pole „Jmeno“: znaky „日ǅ“ nelze zobrazit, místo nich je zobrazen otazník.");
+              "Pole „Jmeno“: znaky „日“ (U+65E5), U+0081 nelze zobrazit, místo nich je zobrazen otazník.\r\n"
+              "Pole „Castka“: hodnota „1 234 567,89“ se do pole nevejde ani zmenšeným písmem, část z ní není vidět.");
     EXPECT_EQ(EnglishProblems(drawing),
               (std::vector<std::string>{
                   "field \"Jmeno\": has one line; the value's lines are shown on it one after another",
-                  "field \"Jmeno\": no font has \"日ǅ\"; drawn as \"?\""}));
+                  "field \"Jmeno\": no font has \"日\" (U+65E5), U+0081; drawn as \"?\"",
+                  "field \"Castka\": the value \"1 234 567,89\" does not fit, even in small letters; part of it "
+                  "is not shown"}));
 }
 
 }  // namespace
