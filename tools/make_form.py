@@ -10,6 +10,7 @@ Usage:
     tools/make_form.py --form tiskopis -o OUT.PDF
     tools/make_form.py --form allfields -o OUT.pdf
     tools/make_form.py --form structures -o OUT.pdf
+    tools/make_form.py --form fitting -o OUT.pdf
     tools/make_form.py --check                     # are the committed forms current?
 
 Forms and their fields (name: type, values):
@@ -48,6 +49,16 @@ structures (tests/data/forms/structures.pdf) -- two pages, fields built the
                    export values PHA, JHM, STC
     Jazyk          list box, one choice, "němčina" chosen in advance
     Its /Helv names no /Encoding, and it does not set NeedAppearances.
+
+fitting   (tests/data/forms/fitting.pdf) -- one page, fields as real forms
+          have them (see tests/data/forms/README.md):
+    Nazev          text, /Helv 12 in a box 11.5 points high, no border
+    Castka         text, right-aligned, /Helv 10, 50 x 16 points
+    Adresa         text, multi-line, /Helv 8, 24 points high
+    Cislo          text, /HeCz: Helvetica with Czech letters through /Differences
+    Tucne          text, /HeBo: Helvetica-Bold in WinAnsiEncoding
+    Poznamka       text, /DA "0 g/Helv 10 Tf"
+    The form dictionary holds XFA data beside the fields.
 
 tiskopis and allfields: the field font is /Helv (Type1 Helvetica, WinAnsiEncoding) with
 the default appearance "/Helv 10 Tf 0 g"; buttons use /ZaDb (ZapfDingbats).
@@ -640,18 +651,86 @@ def write_structures():
     return pdf.write(catalog, info)
 
 
+# ---------------------------------------------------------------------------
+# The fitting fixture: what real forms ask of the drawing of values
+
+def write_fitting():
+    """One page of fields that real forms have and that a careless filler
+    draws wrongly: a fixed size in a box lower than the line, a right-aligned
+    amount in a narrow box, three lines in a low box, Helvetica with Czech
+    letters through /Differences, a bold font without the Czech letters, and
+    XFA data beside the fields."""
+    pdf = PdfWriter()
+    catalog, pages, acroform = pdf.reserve(), pdf.reserve(), pdf.reserve()
+    helv = pdf.add(standard_font("Helvetica", Name("WinAnsiEncoding"), "Helv"))
+    encoding = pdf.add(czech_encoding())
+    czech = pdf.add(standard_font("Helvetica", encoding, "HeCz"))
+    bold = pdf.add(standard_font("Helvetica-Bold", Name("WinAnsiEncoding"), "HeBo"))
+    fonts = {"Helv": helv, "HeCz": czech, "HeBo": bold}
+    page_ref = pdf.reserve()
+    fields = []
+
+    def text(name, rect, da, border=True, flags=0, quadding=0, font="Helv"):
+        w, h = rect[2] - rect[0], rect[3] - rect[1]
+        drawing = (box_ops(w, h) if border else b"") + b"\n/Tx BMC\nEMC\n"
+        ap = pdf.add(Stream({"Type": Name("XObject"), "Subtype": Name("Form"), "BBox": [0, 0, w, h],
+                             "Resources": {"Font": {font: fonts[font]}}}, drawing))
+        entries = {"FT": Name("Tx"), "T": Text(name), "DA": da, "Type": Name("Annot"),
+                   "Subtype": Name("Widget"), "Rect": rect, "F": 4, "P": page_ref, "AP": {"N": ap}}
+        if border:
+            entries["MK"] = {"BG": FIELD_BG, "BC": FIELD_BORDER}
+            entries["BS"] = {"W": 1, "S": Name("S")}
+        else:
+            entries["MK"] = {}
+            entries["BS"] = {"W": 0}
+        if flags:
+            entries["Ff"] = flags
+        if quadding:
+            entries["Q"] = quadding
+        fields.append(pdf.add(entries))
+
+    # Helv 12 in a box 11.5 points high without a border, as tax forms have it.
+    text("Nazev", [150, 760, 450, 771.5], b"/Helv 12 Tf 0 g", border=False)
+    text("Castka", [150, 720, 200, 736], b"/Helv 10 Tf 0 g", quadding=2)
+    text("Adresa", [150, 670, 350, 694], b"/Helv 8 Tf 0 g", flags=FF_MULTILINE)
+    text("Cislo", [150, 630, 450, 648], b"/HeCz 10 Tf 0 g", font="HeCz")
+    text("Tucne", [150, 590, 450, 608], b"/HeBo 10 Tf 0 g", font="HeBo")
+    text("Poznamka", [150, 550, 450, 568], b"0 g/Helv 10 Tf")
+
+    page = Page()
+    for y, label in ((763, "Název"), (725, "Částka"), (680, "Adresa"), (635, "Číslo"),
+                     (595, "Tučně"), (555, "Poznámka")):
+        page.text(LEFT, y, "F1", 9, label)
+    contents = pdf.add(Stream({}, page.data()))
+    pdf.set(page_ref, {"Type": Name("Page"), "Parent": pages, "MediaBox": [0, 0, 595, 842],
+                       "Resources": {"Font": {"F1": czech}}, "Contents": contents, "Annots": fields})
+    pdf.set(pages, {"Type": Name("Pages"), "Kids": [page_ref], "Count": 1})
+    xfa = pdf.add(Stream({}, b'<xdp:xdp xmlns:xdp="http://ns.adobe.com/xdp/"><xfa:datasets '
+                             b'xmlns:xfa="http://www.xfa.org/schema/xfa-data/1.0/"><xfa:data><form>'
+                             b'<Nazev>stara hodnota</Nazev></form></xfa:data></xfa:datasets></xdp:xdp>'))
+    pdf.set(acroform, {"Fields": fields, "DA": b"/Helv 0 Tf 0 g", "DR": {"Font": fonts},
+                       "XFA": [b"datasets", xfa]})
+    pdf.set(catalog, {"Type": Name("Catalog"), "Pages": pages, "AcroForm": acroform})
+    info = pdf.add({"Title": Text("pdfform: fitting values"),
+                    "Producer": Text("pdfform tools/make_form.py")})
+    return pdf.write(catalog, info)
+
+
 FORMS = {
     "tiskopis": ("Žádost o vydání potvrzení o pobytu", draw_tiskopis, fields_tiskopis,
                  "examples/tiskopis.PDF"),
     "allfields": ("pdfform: všechny druhy polí", draw_allfields, fields_allfields,
                   "tests/data/forms/allfields.pdf"),
     "structures": (None, None, None, "tests/data/forms/structures.pdf"),
+    "fitting": (None, None, None, "tests/data/forms/fitting.pdf"),
 }
 
 
 def build(form_name):
     if form_name == "structures":
         return write_structures()
+    if form_name == "fitting":
+        return write_fitting()
     title, draw, fields, _ = FORMS[form_name]
     return write_form(title, draw, fields)
 

@@ -134,6 +134,39 @@ std::string ObjectEntry(const std::string& pdfPath, const std::string& object, c
     return entry;
 }
 
+std::string AcroFormEntry(const std::string& pdfPath, const std::string& key) {
+    const JSON json = QpdfJson("--json-key=qpdf " + Quoted(pdfPath));
+    std::map<std::string, JSON> objects;
+    Item(json, "qpdf").forEachArrayItem([&](JSON part) {
+        part.forEachDictItem([&](const std::string& k, JSON value) { objects.emplace(k, value); });
+    });
+    const auto resolve = [&](JSON value) {
+        std::string ref;
+        if (value.getString(ref) && objects.count("obj:" + ref)) return Item(objects["obj:" + ref], "value");
+        return value;
+    };
+    const JSON root = resolve(Item(Item(objects["trailer"], "value"), "/Root"));
+    const JSON entry = Item(resolve(Item(root, "/AcroForm")), key);
+    return entry.isNull() ? std::string() : entry.unparse();
+}
+
+std::vector<Word> Words(const std::string& pdfPath) {
+    std::string html;
+    Run("pdftotext -bbox -f 1 -l 1 " + Quoted(pdfPath) + " -", &html);
+    std::vector<Word> words;
+    std::istringstream lines(html);
+    for (std::string line; std::getline(lines, line);) {
+        Word word;
+        if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &word.box.x1,
+                        &word.box.y1, &word.box.x2, &word.box.y2) != 4)
+            continue;
+        const std::size_t begin = line.find('>') + 1;
+        word.text = line.substr(begin, line.rfind("</word>") - begin);
+        words.push_back(word);
+    }
+    return words;
+}
+
 std::map<std::string, FieldState> ReadFields(const std::string& pdfPath) {
     std::map<std::string, FieldState> fields;
     std::vector<FormWidget> widgets = FormWidgets(pdfPath);

@@ -71,6 +71,18 @@ Box FieldBox(const std::string& pdfPath, const std::string& field);
 // border out) on the first page rendered by pdftoppm at 72 dpi.
 int DarkPixels(const std::string& pdfPath, const Box& box, double inset = 3);
 
+// The words of the first page with their boxes, as `pdftotext -bbox` gives
+// them (in points from the top left corner).
+struct Word {
+    std::string text;
+    Box box;
+};
+std::vector<Word> Words(const std::string& pdfPath);
+
+// An entry of the form dictionary (/AcroForm) as `qpdf --json` writes it
+// (indirect objects as "N 0 R"); empty when it has none.
+std::string AcroFormEntry(const std::string& pdfPath, const std::string& key);
+
 // Every widget of the PDF's form: does it have a normal appearance (/AP /N)?
 std::map<std::string, bool> WidgetsHaveAppearance(const std::string& pdfPath);
 

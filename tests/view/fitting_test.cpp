@@ -1,0 +1,145 @@
+// What a reader of the filled copy sees on fields as real forms have them
+// (tests/data/forms/fitting.pdf): every value whole inside its box, digits
+// in the form's Helvetica, letters kept for a viewer that draws a field
+// again, no stale XFA data, and a problem for every value not shown whole.
+// The copy is read back with poppler (pdftotext -bbox) and qpdf.
+
+#include "tests/view/view_support.h"
+#include "fill/fill_form.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace pdfform {
+namespace {
+
+using viewtest::Quoted;
+
+std::string Fitting() { return viewtest::Fixture("forms/fitting.pdf"); }
+
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// Poppler's box of a word reaches to the font's ascent and descent, which
+// lie a little outside the ink of the letters drawn.
+constexpr double kSlack = 0.4;
+
+bool Inside(const viewtest::Box& word, const viewtest::Box& box) {
+    return word.x1 >= box.x1 - kSlack && word.x2 <= box.x2 + kSlack && word.y1 >= box.y1 - kSlack &&
+           word.y2 <= box.y2 + kSlack;
+}
+
+// The words of the page that begin inside the field's box, in reading order.
+std::vector<viewtest::Word> WordsIn(const std::vector<viewtest::Word>& words, const viewtest::Box& box) {
+    std::vector<viewtest::Word> out;
+    for (const viewtest::Word& word : words) {
+        if (word.box.x1 >= box.x1 && word.box.x1 < box.x2 && word.box.y1 < box.y2 && word.box.y2 > box.y1)
+            out.push_back(word);
+    }
+    return out;
+}
+
+const std::vector<XfdfField> kValues = {
+    {"Nazev", {"Účetní Žatec Řeznictví Ťapka"}},   // Helv 12 in a box 11.5 high
+    {"Castka", {"1 234 567,89"}},                  // right-aligned, too wide at 10
+    {"Adresa", {"Hlavní 12\nÚvaly u Prahy\n250 82 Úvaly"}},  // 3 lines, 8 points, 24 high
+    {"Cislo", {"12 500,00 Kč Řehoř"}},             // Helvetica with /Differences
+    {"Tucne", {"Kateřina Ďurčová"}},               // Helvetica-Bold lacks ř and Ď
+    {"Poznamka", {"od 1. \u0096 5. ledna"}},       // U+0096 of a code page 852 file
+};
+
+class FilledFitting : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new viewtest::TempDir;
+        problems_ = new std::vector<FieldProblem>(FillForm(Fitting(), kValues, Out()));
+    }
+    static void TearDownTestSuite() {
+        delete problems_;
+        delete dir_;
+    }
+    static std::string Out() { return *dir_ / "filled.pdf"; }
+
+    static viewtest::TempDir* dir_;
+    static std::vector<FieldProblem>* problems_;
+};
+
+viewtest::TempDir* FilledFitting::dir_ = nullptr;
+std::vector<FieldProblem>* FilledFitting::problems_ = nullptr;
+
+TEST_F(FilledFitting, EveryWordWholeInsideItsBox) {
+    EXPECT_TRUE(problems_->empty());
+    const std::vector<viewtest::Word> words = viewtest::Words(Out());
+    for (const XfdfField& value : kValues) {
+        const viewtest::Box box = viewtest::FieldBox(Out(), value.name);
+        const std::vector<viewtest::Word> shown = WordsIn(words, box);
+        std::vector<std::string> texts;
+        for (const viewtest::Word& word : shown) {
+            texts.push_back(word.text);
+            EXPECT_TRUE(Inside(word.box, box)) << value.name << ": \"" << word.text << "\" from " << word.box.y1
+                                               << " to " << word.box.y2 << ", box from " << box.y1 << " to "
+                                               << box.y2;
+        }
+        const std::string expected = value.name == "Poznamka" ? "od 1. – 5. ledna" : value.values[0];
+        EXPECT_EQ(texts, WordsOf(expected)) << value.name;
+    }
+    std::string output;
+    EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(Out()), &output), 0) << output;
+    EXPECT_EQ(viewtest::RenderWarnings(Out()), "");
+}
+
+TEST_F(FilledFitting, RightAlignedAmountEndsAtTheRightMargin) {
+    const viewtest::Box box = viewtest::FieldBox(Out(), "Castka");
+    const std::vector<viewtest::Word> shown = WordsIn(viewtest::Words(Out()), box);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(shown.back().box.x2, box.x2 - 3, 0.05);  // the border and the margin
+}
+
+// The digits of a field in Helvetica with a /Differences encoding are drawn
+// in Helvetica: "500,00" is 5 x 556 + 278 thousandths wide, at 10 points
+// 30.58 (DejaVu Sans would give 34.98).
+TEST_F(FilledFitting, DigitsInTheFormsHelveticaWithDifferences) {
+    const std::vector<viewtest::Word> shown =
+        WordsIn(viewtest::Words(Out()), viewtest::FieldBox(Out(), "Cislo"));
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_NEAR(shown[1].box.x2 - shown[1].box.x1, 30.58, 0.05) << shown[1].text;
+}
+
+// A viewer that draws a field again takes the font its /DA names from /DR:
+// fields drawn in the embedded font name it, the others keep their own.
+TEST_F(FilledFitting, RedrawingViewersFindTheLettersAndNoXfa) {
+    const auto widgets = viewtest::FormWidgets(Out());
+    std::map<std::string, std::string> da;
+    for (const auto& widget : widgets) da[widget.field] = viewtest::ObjectEntry(Out(), widget.object, "/DA");
+    EXPECT_EQ(da["Nazev"], "/PdfformSans 12 Tf 0 g");
+    EXPECT_EQ(da["Tucne"], "/PdfformSans 10 Tf 0 g");
+    EXPECT_EQ(da["Cislo"], "/HeCz 10 Tf 0 g");
+    EXPECT_EQ(da["Poznamka"], "0 g/Helv 10 Tf");
+    const std::string resources = viewtest::AcroFormEntry(Out(), "/DR");
+    EXPECT_NE(resources.find("\"/PdfformSans\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/HeCz\""), std::string::npos) << resources;
+    ASSERT_NE(viewtest::AcroFormEntry(Fitting(), "/XFA"), "");
+    EXPECT_EQ(viewtest::AcroFormEntry(Out(), "/XFA"), "");
+}
+
+// Past the smallest size a value is cut, and the problem list names it.
+TEST(FillFitting, ValuesNotShownWholeAreNamed) {
+    viewtest::TempDir dir;
+    const std::string tooLong = "1 234 567 890 123 456 789,00";
+    const auto problems =
+        FillForm(Fitting(), {{"Castka", {tooLong}}, {"Adresa", {"1\n2\n3\n4\n5\n6\n7"}}, {"Nazev", {"Jan 日"}}},
+                 dir / "out.pdf");
+    const std::vector<FieldProblem> expected = {{FieldProblem::Kind::notDrawn, "Nazev", "日"},
+                                                {FieldProblem::Kind::cutOff, "Castka", tooLong},
+                                                {FieldProblem::Kind::cutOff, "Adresa", "1\n2\n3\n4\n5\n6\n7"}};
+    EXPECT_EQ(problems, expected);
+}
+
+}  // namespace
+}  // namespace pdfform
