@@ -11,13 +11,18 @@
 #   BENCH_DIR=...           where the XFDF files and outputs go (a folder in
 #                           /dev/shm by default)
 #
+#   MANY_RUNS=3             runs of pdfform on each form of many fields
+#
 # Printed, per form: its size, each program's median wall time and output
-# size, and the time ratio pdfform / pdftk.
+# size, and the time ratio pdfform / pdftk. Then pdfform alone on forms of
+# 5,000, 20,000 and 50,000 text fields (tools/make_form.py --fields), each
+# filled whole: the time per field shows how the cost grows with the count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top="$(pwd)"
 
 RUNS="${RUNS:-7}"
+MANY_RUNS="${MANY_RUNS:-3}"
 BUILD_DIR="${BUILD_DIR:-build-bench}"
 if [ -z "${BENCH_DIR:-}" ]; then
   if [ -d /dev/shm ] && [ -w /dev/shm ]; then BENCH_DIR=/dev/shm/pdfform-fill-bench; else BENCH_DIR="$top/$BUILD_DIR/fill"; fi
@@ -32,7 +37,7 @@ fill="$top/$BUILD_DIR/bench/pdfform-fill-xfdf"
 forms=(tests/data/forms/allfields.pdf tests/data/forms/structures.pdf examples/tiskopis.PDF
        tests/data/forms/f1040ezt.pdf)
 mkdir -p "$BENCH_DIR"
-trap 'rm -f "$BENCH_DIR"/*.out.pdf' EXIT
+trap 'rm -f "$BENCH_DIR"/*.out.pdf "$BENCH_DIR"/many-*.pdf' EXIT
 
 now_ns() { date +%s%N; }
 
@@ -79,3 +84,25 @@ for form in "${forms[@]}"; do
 done
 echo
 echo "Medians of $RUNS runs each, wall time of the whole process, on $(nproc) cores."
+
+echo
+printf '| fields | form size | pdfform | per field | pdfform copy |\n'
+printf '|---:|---:|---:|---:|---:|\n'
+for count in 5000 20000 50000; do
+  form="$BENCH_DIR/many-$count.pdf"
+  xfdf="$BENCH_DIR/many-$count.xfdf"
+  python3 tools/make_form.py --fields "$count" -o "$form" >/dev/null
+  python3 bench/xfdf_for_form.py "$form" "$xfdf"
+  rm -f "$BENCH_DIR/many-$count.log"
+  for ((round = 0; round < MANY_RUNS; round++)); do
+    measure "$BENCH_DIR/many-$count.log" "$fill" "$xfdf" "$BENCH_DIR/pdfform.out.pdf"
+  done
+  awk -v count="$count" -v form="$(stat -c %s "$form")" -v mine="$(median "$BENCH_DIR/many-$count.log")" \
+      -v mysize="$(stat -c %s "$BENCH_DIR/pdfform.out.pdf")" '
+    BEGIN {
+      printf "| %d | %.1f MB | %.2f s | %.1f us | %.1f MB |\n", count, form / 1048576, mine / 1e9,
+             mine / 1e3 / count, mysize / 1048576
+    }'
+done
+echo
+echo "Medians of $MANY_RUNS runs each; every field filled with Czech text."

@@ -11,6 +11,7 @@ Usage:
     tools/make_form.py --form allfields -o OUT.pdf
     tools/make_form.py --form structures -o OUT.pdf
     tools/make_form.py --form fitting -o OUT.pdf
+    tools/make_form.py --fields 5000 -o OUT.pdf    # 5,000 text fields, for the benchmark
     tools/make_form.py --check                     # are the committed forms current?
 
 Forms and their fields (name: type, values):
@@ -716,6 +717,40 @@ def write_fitting():
     return pdf.write(catalog, info)
 
 
+# ---------------------------------------------------------------------------
+# Forms of many fields, for the filling benchmark
+
+def write_many(count):
+    """count single-line text fields "Pole1" to "PoleN", 50 to a page, each
+    with an empty box as its appearance."""
+    pdf = PdfWriter()
+    catalog, pages, acroform = pdf.reserve(), pdf.reserve(), pdf.reserve()
+    helv = pdf.add(standard_font("Helvetica", Name("WinAnsiEncoding"), "Helv"))
+    box = empty_box(pdf, helv, 200, 14)  # one appearance, shared as forms made by templates share it
+    fields, page_refs = [], []
+    per_page = 50
+    for first in range(0, count, per_page):
+        page_ref = pdf.reserve()
+        annots = []
+        for index in range(first, min(first + per_page, count)):
+            y = 800 - (index - first) * 15
+            ref = pdf.add({"FT": Name("Tx"), "T": Text("Pole%d" % (index + 1)), "DA": TEXT_DA,
+                           "Type": Name("Annot"), "Subtype": Name("Widget"), "Rect": [150, y - 14, 350, y],
+                           "F": 4, "P": page_ref, "MK": {"BG": FIELD_BG, "BC": FIELD_BORDER},
+                           "BS": {"W": 1, "S": Name("S")}, "AP": {"N": box}})
+            annots.append(ref)
+            fields.append(ref)
+        contents = pdf.add(Stream({}, b""))
+        pdf.set(page_ref, {"Type": Name("Page"), "Parent": pages, "MediaBox": [0, 0, 595, 842],
+                           "Resources": {}, "Contents": contents, "Annots": annots})
+        page_refs.append(page_ref)
+    pdf.set(pages, {"Type": Name("Pages"), "Kids": page_refs, "Count": len(page_refs)})
+    pdf.set(acroform, {"Fields": fields, "DA": TEXT_DA, "DR": {"Font": {"Helv": helv}}})
+    pdf.set(catalog, {"Type": Name("Catalog"), "Pages": pages, "AcroForm": acroform})
+    info = pdf.add({"Title": Text("pdfform: %d fields" % count), "Producer": Text("pdfform tools/make_form.py")})
+    return pdf.write(catalog, info)
+
+
 FORMS = {
     "tiskopis": ("Žádost o vydání potvrzení o pobytu", draw_tiskopis, fields_tiskopis,
                  "examples/tiskopis.PDF"),
@@ -764,6 +799,8 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Write pdfform's fillable PDF forms.")
     parser.add_argument("--form", choices=sorted(FORMS), help="the form to write")
     parser.add_argument("-o", "--output", help="where to write it")
+    parser.add_argument("--fields", type=int,
+                        help="write a form of this many text fields (for the benchmark), with -o")
     parser.add_argument("--all", action="store_true",
                         help="write every form to its place in the source tree")
     parser.add_argument("--check", action="store_true",
@@ -776,8 +813,11 @@ def main(argv):
         for name, (_, _, _, path) in sorted(FORMS.items()):
             save(build(name), os.path.join(root, path))
         return 0
+    if args.fields and args.output:
+        save(write_many(args.fields), args.output)
+        return 0
     if not args.form or not args.output:
-        parser.error("give --all, or --form and -o")
+        parser.error("give --all, or --form and -o, or --fields and -o")
     save(build(args.form), args.output)
     return 0
 
