@@ -36,6 +36,8 @@ std::string ParseOptions(const std::vector<std::string>& args, ConvertOptions& o
             if (!TakeValue(args, i, prefix, options.output) || options.output.empty())
                 return "option -o needs a file name (or - for standard output)";
             options.hasOutput = true;
+        } else if (arg == "--flatten") {
+            options.flatten = true;
         } else if (arg == "--pdf" || arg.rfind("--pdf=", 0) == 0) {
             if (!TakeValue(args, i, arg == "--pdf" ? 5 : 6, options.pdfOutput) ||
                 options.pdfOutput.empty())
@@ -47,6 +49,7 @@ std::string ParseOptions(const std::vector<std::string>& args, ConvertOptions& o
     if (options.help || options.version) return {};
     if (options.output == "-" && options.pdfOutput == "-")
         return "-o - and --pdf - cannot both write to standard output";
+    if (options.flatten && options.pdfOutput.empty()) return "option --flatten needs --pdf";
     if (paths.empty()) return "no data file given";
     if (paths.size() > 1) return "only one data file can be given";
     options.dataFile = paths[0];
@@ -54,7 +57,7 @@ std::string ParseOptions(const std::vector<std::string>& args, ConvertOptions& o
 }
 
 std::string UsageText() {
-    return "Usage: pdfform-convert [-o OUT] [--pdf OUT.pdf] DATAFILE\n"
+    return "Usage: pdfform-convert [-o OUT] [--pdf OUT.pdf [--flatten]] DATAFILE\n"
            "Converts a pdfform data file into an XFDF file, without any window.\n"
            "\n"
            "  -o OUT, --output=OUT  write the XFDF to OUT instead of the path the data\n"
@@ -63,6 +66,9 @@ std::string UsageText() {
            "                        (\"--pdf -\" writes it to standard output), where\n"
            "                        pdfform-convert was built with PDF support; never\n"
            "                        over the form itself\n"
+           "  --flatten             with --pdf: the values become part of the pages and\n"
+           "                        the copy has no fields left, for printing and\n"
+           "                        archiving\n"
            "  -h, --help            show this help and exit\n"
            "      --version         show the version and exit\n"
            "\n"

@@ -9,6 +9,7 @@ struct ConvertOptions {
     std::string output;  // empty: the path the data file names; "-": standard output
     bool hasOutput = false;
     std::string pdfOutput;  // --pdf OUT.pdf: also write the filled form there ("-": standard output)
+    bool flatten = false;   // --flatten: that copy without fields, its values part of the pages
     bool help = false;
     bool version = false;
 };

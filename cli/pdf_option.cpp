@@ -80,7 +80,7 @@ std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
 
 int WriteFilledPdf(const std::string& xfdf, const std::string& formPath, const ConvertOptions& options) {
     try {
-        const auto problems = FillTo({formPath, xfdf, options.dataFile, options.pdfOutput});
+        const auto problems = FillTo({formPath, xfdf, options.dataFile, options.pdfOutput, options.flatten});
         for (const std::string& line : pdfform::EnglishProblems(problems))
             std::fprintf(stderr, "pdfform-convert: warning: %s\n", line.c_str());
         return kExitOk;

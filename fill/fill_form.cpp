@@ -30,9 +30,9 @@ std::string FormPathOf(const std::string& xfdfPath, const XfdfData& xfdf) {
 }
 
 std::vector<FieldProblem> FillForm(const std::string& formPath, const std::vector<XfdfField>& values,
-                                   const std::string& outPath) {
+                                   const std::string& outPath, const FillOptions& options) {
     const std::string pdf = ReadForm(formPath);
-    FilledPdf filled = FillPdf(pdf, formPath, values);
+    FilledPdf filled = FillPdf(pdf, formPath, values, options);
     WriteCopy(filled.pdf, outPath);
     return std::move(filled.problems);
 }

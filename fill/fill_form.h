@@ -18,13 +18,21 @@ namespace pdfform {
 // ResolveFormPath). Throws FillError noFormNamed when it names none.
 std::string FormPathOf(const std::string& xfdfPath, const XfdfData& xfdf);
 
+// How the copy is made.
+struct FillOptions {
+    // The fields' appearances become part of the pages and the copy has no
+    // fields left (see FlattenFields in fill/field_flattening.h).
+    bool flatten = false;
+};
+
 // Fills a copy of the form at formPath with values and writes it to outPath,
 // which must not be the form. Returns the values that did not go in as they
 // stand (fields the form lacks, values a field cannot take), in the order of
-// values, then the fields shown with characters drawn as "?". Throws
-// FillError: formMissing, formUnreadable, formNotPdf (naming formPath) or
-// outputFailed (naming outPath).
+// values, then the fields shown with characters drawn as "?", then the
+// values not shown whole (cutOff). Throws FillError: formMissing,
+// formUnreadable, formNotPdf (naming formPath) or outputFailed (naming
+// outPath).
 std::vector<FieldProblem> FillForm(const std::string& formPath, const std::vector<XfdfField>& values,
-                                   const std::string& outPath);
+                                   const std::string& outPath, const FillOptions& options = {});
 
 }  // namespace pdfform

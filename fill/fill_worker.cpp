@@ -19,7 +19,7 @@ void WriteReply(const std::string& reply) {
 
 std::vector<FieldProblem> Fill(const FillRequest& request) {
     const XfdfData xfdf = ParseXfdf(request.xfdf, request.xfdfName);
-    return FillForm(request.formPath, xfdf.fields, request.outPath);
+    return FillForm(request.formPath, xfdf.fields, request.outPath, {request.flatten});
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace pdfform {
 
 namespace {
 
-constexpr char kRequestMark[] = "pdfform fill request 2";
+constexpr char kRequestMark[] = "pdfform fill request 3";
 constexpr char kProblemsMark[] = "problems";
 constexpr char kErrorMark[] = "error";
 
@@ -128,6 +128,7 @@ std::string EncodeRequest(const FillRequest& request) {
     Put(out, request.outPath);
     Put(out, request.xfdfName);
     Put(out, request.xfdf);
+    Put(out, std::size_t{request.flatten ? 1u : 0u});
     return out;
 }
 
@@ -138,8 +139,9 @@ bool DecodeRequest(const std::string& text, FillRequest& request) {
     auto out = in.Text();
     auto name = in.Text();
     auto xfdf = in.Text();
-    if (!mark || *mark != kRequestMark || !form || !out || !name || !xfdf || !in.AtEnd()) return false;
-    request = {std::move(*form), std::move(*xfdf), std::move(*name), std::move(*out)};
+    const auto flatten = in.Number(1);
+    if (!mark || *mark != kRequestMark || !form || !out || !name || !xfdf || !flatten || !in.AtEnd()) return false;
+    request = {std::move(*form), std::move(*xfdf), std::move(*name), std::move(*out), *flatten == 1};
     return true;
 }
 

@@ -27,6 +27,7 @@ struct FillRequest {
     std::string xfdf;
     std::string xfdfName;
     std::string outPath;
+    bool flatten = false;  // see FillOptions
 };
 
 // How the worker runs: its limits, the program (empty: this program, started

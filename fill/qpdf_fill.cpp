@@ -1,5 +1,6 @@
 #include "fill/qpdf_fill.h"
 
+#include "fill/field_flattening.h"
 #include "fill/field_values.h"
 #include "fill/fill_plan.h"
 #include "fill/form_inspect.h"
@@ -57,12 +58,14 @@ void Fill(QPDF& document, const std::vector<XfdfField>& values, std::vector<Fiel
 
 }  // namespace
 
-FilledPdf FillPdf(std::string_view pdf, const std::string& path, const std::vector<XfdfField>& values) {
+FilledPdf FillPdf(std::string_view pdf, const std::string& path, const std::vector<XfdfField>& values,
+                  const FillOptions& options) {
     FilledPdf filled;
     RunQpdf(path, [&] {
         QPDF document;
         OpenQpdf(document, pdf, path);
         Fill(document, values, filled.problems);
+        if (options.flatten) FlattenFields(document);
         filled.pdf = WriteQpdf(document);
     });
     return filled;

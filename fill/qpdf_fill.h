@@ -3,6 +3,7 @@
 // drawn anew, and the form no longer asks viewers to draw its fields.
 #pragma once
 
+#include "fill/fill_form.h"
 #include "fill/fill_problem.h"
 #include "fill/xfdf_reader.h"
 
@@ -19,6 +20,7 @@ struct FilledPdf {
 
 // Fills the form in `pdf` (path names it in errors). Throws FillError
 // formNotPdf when it cannot be read.
-FilledPdf FillPdf(std::string_view pdf, const std::string& path, const std::vector<XfdfField>& values);
+FilledPdf FillPdf(std::string_view pdf, const std::string& path, const std::vector<XfdfField>& values,
+                  const FillOptions& options = {});
 
 }  // namespace pdfform

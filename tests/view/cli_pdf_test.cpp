@@ -59,6 +59,47 @@ TEST(ConvertPdf, FailsWithAMessageWhenTheFormCannotBeFilled) {
     EXPECT_FALSE(fs::exists(dir / "out.pdf"));
 }
 
+// --flatten: the values are part of the pages, as poppler and MuPDF draw
+// them, and the copy has no fields left.
+TEST(ConvertPdf, FlattenedCopyHasTheValuesOnItsPagesAndNoFields) {
+    viewtest::TempDir dir;
+    fs::copy_file(viewtest::Fixture("forms/allfields.pdf"), dir / "allfields.PDF");
+    viewtest::WriteFile(dir / "data.txt", "[UTF-8]\r\n\"f123 allfields\"\r\n\"Jmeno\" \"" + kName +
+                                              "\"\r\n\"Souhlas\" \"Ano\"\r\n\"Kraj\" \"Středočeský\"\r\n");
+    std::string output;
+    ASSERT_EQ(viewtest::Run("cd " + Quoted(dir.path()) + " && " + Quoted(PDFFORM_CONVERT_EXE) +
+                                " --pdf out.pdf --flatten data.txt",
+                            &output),
+              0)
+        << output;
+    EXPECT_EQ(output, "");
+    const std::string out = dir / "out.pdf";
+    EXPECT_TRUE(viewtest::FormWidgets(out).empty());
+    EXPECT_EQ(viewtest::AcroFormEntry(out, "/Fields"), "");
+    for (const auto& [reader, after] : {std::pair{"pdftotext -layout ", " -"}, std::pair{"mutool draw -q -F txt -o - ", ""}}) {
+        std::string text;
+        EXPECT_EQ(viewtest::Run(reader + Quoted(out) + after + " 2>/dev/null", &text), 0) << reader;
+        for (const std::string& value : {kName, std::string("Středočeský")})
+            EXPECT_NE(text.find(value), std::string::npos) << reader << ": " << value << " not in\n" << text;
+    }
+    // The check box's tick is drawn on the page.
+    const viewtest::Box box = viewtest::FieldBox(viewtest::Fixture("forms/allfields.pdf"), "Souhlas");
+    EXPECT_GT(viewtest::DarkPixels(out, box, 2), viewtest::DarkPixels(viewtest::Fixture("forms/allfields.pdf"), box, 2) + 5);
+    std::string mupdf;
+    EXPECT_EQ(viewtest::Run("mutool draw -q -o /dev/null " + Quoted(out) + " 2>&1 | grep -v 'ICC support'", &mupdf), 1)
+        << mupdf;
+    EXPECT_EQ(viewtest::RenderWarnings(out), "");
+    EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(out), &output), 0) << output;
+}
+
+TEST(ConvertPdf, FlattenNeedsPdf) {
+    viewtest::TempDir dir;
+    viewtest::WriteFile(dir / "data.txt", "\"f123 allfields\"\r\n");
+    std::string output;
+    EXPECT_EQ(viewtest::Run(Quoted(PDFFORM_CONVERT_EXE) + " --flatten " + Quoted(dir / "data.txt"), &output), 2);
+    EXPECT_NE(output.find("option --flatten needs --pdf"), std::string::npos) << output;
+}
+
 // pdfform-convert runs the fill worker pdfform-fill where the installation
 // puts it (bin/../libexec/pdfform/), or beside itself as in the build tree;
 // without one it says that the form could not be filled, and the XFDF file

@@ -65,7 +65,8 @@ TEST(ChildProcess, MemoryIsLimited) {
 }
 
 TEST(FillRequest, TravelsWhateverItsBytes) {
-    const FillRequest request{"/f/form 1:.pdf", std::string("<xfdf>x\0y 12:</xfdf>", 20), "data 2:.txt", "/o/out.pdf"};
+    const FillRequest request{"/f/form 1:.pdf", std::string("<xfdf>x\0y 12:</xfdf>", 20), "data 2:.txt", "/o/out.pdf",
+                              true};
     const std::string text = EncodeRequest(request);
     FillRequest back;
     ASSERT_TRUE(DecodeRequest(text, back));
@@ -73,6 +74,7 @@ TEST(FillRequest, TravelsWhateverItsBytes) {
     EXPECT_EQ(back.xfdf, request.xfdf);
     EXPECT_EQ(back.xfdfName, request.xfdfName);
     EXPECT_EQ(back.outPath, request.outPath);
+    EXPECT_TRUE(back.flatten);
     for (std::size_t cut = 0; cut < text.size(); ++cut) EXPECT_FALSE(DecodeRequest(text.substr(0, cut), back)) << cut;
     EXPECT_FALSE(DecodeRequest(text + "0:", back));
 }
