@@ -12,9 +12,6 @@ namespace {
 
 using fontdata::CodeValue;
 
-// The subset prefix and name of the embedded font in the PDF.
-constexpr const char* kEmbeddedName = "/PDFFRM+DejaVuSans";
-
 // The entry of a table sorted by character for code, or nullptr.
 template <typename Entry>
 const Entry* Lookup(const Entry* table, std::size_t count, char32_t code) {
@@ -133,8 +130,8 @@ std::shared_ptr<const ByteEncoding> EncodingOf(QPDFObjectHandle encoding) {
     return MakeEncoding(chars);
 }
 
-bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph) {
-    const CodeValue* entry = Lookup(fontdata::kSansGlyphs, fontdata::kSansGlyphCount, c);
+bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph, const fontdata::SansFace& face) {
+    const CodeValue* entry = Lookup(face.glyphs, face.glyphCount, c);
     if (!entry) return false;
     glyph = entry->value;
     return true;
@@ -154,11 +151,25 @@ const fontdata::CharMetrics* StandardChar(const fontdata::StandardFont& font, ch
 }
 
 // The embedded font's glyph of c, when it has one with measures.
-bool SansGlyph(char32_t c, std::uint16_t& glyph) {
-    return EmbeddedGlyph(c, glyph) && glyph < fontdata::kSansWidthCount;
+bool SansGlyph(const fontdata::SansFace& face, char32_t c, std::uint16_t& glyph) {
+    return EmbeddedGlyph(c, glyph, face) && glyph < face.widthCount;
 }
 
 }  // namespace
+
+bool IsBoldFont(QPDFObjectHandle font) {
+    QPDFObjectHandle base = Entry(font, {"/BaseFont"});
+    if (base.isName()) {
+        const std::string name = base.getName();
+        for (const char* mark : {"Bold", "bold", "Black", "Heavy", "Semibold", "Demi"})
+            if (name.find(mark) != std::string::npos) return true;
+    }
+    QPDFObjectHandle weight = Entry(font, {"/FontDescriptor", "/FontWeight"});
+    if (weight.isNumber() && weight.getNumericValue() >= 600) return true;
+    QPDFObjectHandle flags = Entry(font, {"/FontDescriptor", "/Flags"});
+    constexpr long long kForceBold = 1 << 18;
+    return flags.isInteger() && (flags.getIntValue() & kForceBold) != 0;
+}
 
 double DrawingFont::Advance(char32_t c) const {
     if (standard_) {
@@ -166,12 +177,12 @@ double DrawingFont::Advance(char32_t c) const {
         return entry ? entry->width : 500;
     }
     std::uint16_t glyph = 0;
-    return SansGlyph(c, glyph) ? fontdata::kSansWidths[glyph] : 0;
+    return SansGlyph(*sans_, c, glyph) ? sans_->widths[glyph] : 0;
 }
 
-int DrawingFont::Ascent() const { return standard_ ? standard_->ascent : fontdata::kSansMetrics.lineAscent; }
+int DrawingFont::Ascent() const { return standard_ ? standard_->ascent : sans_->metrics.lineAscent; }
 
-int DrawingFont::Descent() const { return standard_ ? standard_->descent : fontdata::kSansMetrics.lineDescent; }
+int DrawingFont::Descent() const { return standard_ ? standard_->descent : sans_->metrics.lineDescent; }
 
 int DrawingFont::Top(char32_t c) const {
     if (standard_) {
@@ -179,7 +190,7 @@ int DrawingFont::Top(char32_t c) const {
         return entry ? entry->top : Ascent();
     }
     std::uint16_t glyph = 0;
-    return SansGlyph(c, glyph) ? fontdata::kSansTops[glyph] : Ascent();
+    return SansGlyph(*sans_, c, glyph) ? sans_->tops[glyph] : Ascent();
 }
 
 int DrawingFont::Bottom(char32_t c) const {
@@ -188,7 +199,7 @@ int DrawingFont::Bottom(char32_t c) const {
         return entry ? entry->bottom : Descent();
     }
     std::uint16_t glyph = 0;
-    return SansGlyph(c, glyph) ? fontdata::kSansBottoms[glyph] : Descent();
+    return SansGlyph(*sans_, c, glyph) ? sans_->bottoms[glyph] : Descent();
 }
 
 std::string DrawingFont::Encode(const std::u32string& text) const {
@@ -203,7 +214,7 @@ std::string DrawingFont::Encode(const std::u32string& text) const {
     std::string out = "<";
     for (char32_t c : text) {
         std::uint16_t glyph = 0;
-        EmbeddedGlyph(c, glyph);
+        EmbeddedGlyph(c, glyph, *sans_);
         char hex[8];
         std::snprintf(hex, sizeof hex, "%04X", glyph);
         out += hex;
@@ -228,10 +239,12 @@ FontChoice FontShelf::Choose(QPDFObjectHandle formFont, const std::u32string& te
             return choice;
         }
     }
-    choice.font.object_ = EmbeddedFont();
+    const fontdata::SansFace& face = IsBoldFont(formFont) ? fontdata::kSansBoldFace : fontdata::kSansFace;
+    choice.font.object_ = EmbeddedFont(face);
+    choice.font.sans_ = &face;
     for (char32_t& c : choice.text) {
         std::uint16_t glyph = 0;
-        if (c == U'\n' || c == U'\r' || EmbeddedGlyph(c, glyph)) continue;
+        if (c == U'\n' || c == U'\r' || EmbeddedGlyph(c, glyph, face)) continue;
         if (choice.missing.find(c) == std::u32string::npos) choice.missing += c;
         c = U'?';
     }
@@ -262,31 +275,32 @@ QPDFObjectHandle FontShelf::WithEncoding(QPDFObjectHandle formFont) {
     return copy;
 }
 
-QPDFObjectHandle FontShelf::EmbeddedFont() {
-    if (embedded_.isInitialized()) return embedded_;
+QPDFObjectHandle FontShelf::EmbeddedFont(const fontdata::SansFace& face) {
+    QPDFObjectHandle& font = embedded_[&face];
+    if (font.isInitialized()) return font;
     QPDFObjectHandle program = QPDFObjectHandle::newStream(
-        &document_, std::string(reinterpret_cast<const char*>(fontdata::kSansProgram), fontdata::kSansProgramSize));
-    program.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(
-                                                 static_cast<long long>(fontdata::kSansProgramSize)));
-    const fontdata::SansMetrics& m = fontdata::kSansMetrics;
+        &document_, std::string(reinterpret_cast<const char*>(face.program), face.programSize));
+    program.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(face.programSize)));
+    const fontdata::SansMetrics& m = face.metrics;
+    const std::string name = std::string("/") + face.name;
     QPDFObjectHandle descriptor = document_.makeIndirectObject(Parse(
-        std::string("<< /Type /FontDescriptor /FontName ") + kEmbeddedName + " /Flags 32 /FontBBox [" +
-        std::to_string(m.bbox[0]) + " " + std::to_string(m.bbox[1]) + " " + std::to_string(m.bbox[2]) + " " +
-        std::to_string(m.bbox[3]) + "] /ItalicAngle 0 /Ascent " + std::to_string(m.ascent) + " /Descent " +
-        std::to_string(m.descent) + " /CapHeight " + std::to_string(m.capHeight) + " /StemV 80 >>"));
+        "<< /Type /FontDescriptor /FontName " + name + " /Flags 32 /FontBBox [" + std::to_string(m.bbox[0]) + " " +
+        std::to_string(m.bbox[1]) + " " + std::to_string(m.bbox[2]) + " " + std::to_string(m.bbox[3]) +
+        "] /ItalicAngle 0 /Ascent " + std::to_string(m.ascent) + " /Descent " + std::to_string(m.descent) +
+        " /CapHeight " + std::to_string(m.capHeight) + " /StemV 80 >>"));
     descriptor.replaceKey("/FontFile2", program);
     QPDFObjectHandle cidFont = document_.makeIndirectObject(Parse(
-        std::string("<< /Type /Font /Subtype /CIDFontType2 /BaseFont ") + kEmbeddedName +
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity"
         " /DW 1000 >>"));
     cidFont.replaceKey("/FontDescriptor", descriptor);
-    cidFont.replaceKey("/W", Parse(fontdata::kSansWidthArray));
-    QPDFObjectHandle toUnicode = QPDFObjectHandle::newStream(&document_, fontdata::kSansToUnicode);
-    embedded_ = document_.makeIndirectObject(Parse(
-        std::string("<< /Type /Font /Subtype /Type0 /BaseFont ") + kEmbeddedName + " /Encoding /Identity-H >>"));
-    embedded_.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cidFont}));
-    embedded_.replaceKey("/ToUnicode", toUnicode);
-    return embedded_;
+    cidFont.replaceKey("/W", Parse(face.widthArray));
+    QPDFObjectHandle toUnicode = QPDFObjectHandle::newStream(&document_, face.toUnicode);
+    font = document_.makeIndirectObject(
+        Parse("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H >>"));
+    font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cidFont}));
+    font.replaceKey("/ToUnicode", toUnicode);
+    return font;
 }
 
 }  // namespace pdfform

@@ -45,7 +45,9 @@ public:
 
     // The font dictionary to put in the appearance's resources.
     QPDFObjectHandle Object() const { return object_; }
-    bool IsEmbedded() const { return standard_ == nullptr; }
+    bool IsEmbedded() const { return sans_ != nullptr; }
+    // The embedded font's name in resources: "PdfformSans", "PdfformSansBold".
+    std::string ResourceName() const { return sans_ == &fontdata::kSansBoldFace ? "PdfformSansBold" : "PdfformSans"; }
 
     // text as a string operand of this font (every character drawable).
     std::string Encode(const std::u32string& text) const;
@@ -53,8 +55,9 @@ public:
 private:
     friend class FontShelf;
     QPDFObjectHandle object_;
-    const fontdata::StandardFont* standard_ = nullptr;  // null: the embedded font
-    std::shared_ptr<const ByteEncoding> encoding_;      // a standard font's
+    const fontdata::StandardFont* standard_ = nullptr;  // a standard font of the form, or
+    std::shared_ptr<const ByteEncoding> encoding_;      //   (and its encoding)
+    const fontdata::SansFace* sans_ = nullptr;          // an embedded one
 };
 
 // The text to draw and the font to draw it in.
@@ -69,16 +72,17 @@ public:
     explicit FontShelf(QPDF& document) : document_(document) {}
 
     // The font for text in an appearance whose default appearance names
-    // formFont (null when it names none, or none that the form has).
+    // formFont (null when it names none, or none that the form has). The
+    // embedded font is DejaVu Sans Bold where formFont is bold.
     FontChoice Choose(QPDFObjectHandle formFont, const std::u32string& text);
 
 private:
-    QPDFObjectHandle EmbeddedFont();
+    QPDFObjectHandle EmbeddedFont(const fontdata::SansFace& face);
     QPDFObjectHandle WithEncoding(QPDFObjectHandle formFont);
     std::shared_ptr<const ByteEncoding> FontEncoding(QPDFObjectHandle formFont);
 
     QPDF& document_;
-    QPDFObjectHandle embedded_;
+    std::map<const fontdata::SansFace*, QPDFObjectHandle> embedded_;
     std::map<QPDFObjGen, QPDFObjectHandle> withEncoding_;
     std::map<QPDFObjGen, std::shared_ptr<const ByteEncoding>> encodings_;
 };
@@ -87,8 +91,11 @@ private:
 // 0 when it is not one of the characters drawn here.
 char32_t GlyphCharacter(const std::string& name);
 
-// The glyph of the embedded font for c; false when it has none.
-bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph);
+// The glyph of the embedded font (face) for c; false when it has none.
+bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph, const fontdata::SansFace& face = fontdata::kSansFace);
+
+// Is the form's font bold: by its name, its weight or its flags?
+bool IsBoldFont(QPDFObjectHandle font);
 
 // The standard font of that BaseFont name (without "/"), or nullptr.
 const fontdata::StandardFont* FindStandardFont(const std::string& baseFont);

@@ -14,9 +14,10 @@ struct CodeValue {
     std::uint16_t value;
 };
 
-// The embedded font: DejaVu Sans cut down to the characters Czech and other
-// Central and Western European texts use. Widths are in thousandths of the
-// font size; glyph ids are those of the cut-down font.
+// The embedded fonts: DejaVu Sans and DejaVu Sans Bold, each cut down to the
+// characters Czech and other Central and Western European texts use. Widths
+// and heights are in thousandths of the font size; glyph ids are those of the
+// cut-down font.
 struct SansMetrics {
     int ascent;       // of the font as a whole (its hhea table)
     int descent;
@@ -25,17 +26,22 @@ struct SansMetrics {
     int capHeight;
     int bbox[4];
 };
-extern const unsigned char kSansProgram[];  // the TrueType font file
-extern const std::size_t kSansProgramSize;
-extern const CodeValue kSansGlyphs[];  // character -> glyph id
-extern const std::size_t kSansGlyphCount;
-extern const std::uint16_t kSansWidths[];  // glyph id -> width
-extern const std::size_t kSansWidthCount;
-extern const std::int16_t kSansTops[];     // glyph id -> top of its ink (0 without ink)
-extern const std::int16_t kSansBottoms[];  // glyph id -> bottom of its ink
-extern const char kSansWidthArray[];  // the font's /W array
-extern const char kSansToUnicode[];   // its ToUnicode CMap: glyph id -> character
-extern const SansMetrics kSansMetrics;
+struct SansFace {
+    const char* name;              // its BaseFont, with the subset prefix
+    const unsigned char* program;  // the TrueType font file
+    std::size_t programSize;
+    const CodeValue* glyphs;       // character -> glyph id
+    std::size_t glyphCount;
+    const std::uint16_t* widths;   // glyph id -> width
+    const std::int16_t* tops;      // glyph id -> top of its ink (0 without ink)
+    const std::int16_t* bottoms;   // glyph id -> bottom of its ink
+    std::size_t widthCount;        // of widths, tops and bottoms
+    const char* widthArray;        // the font's /W array
+    const char* toUnicode;         // its ToUnicode CMap: glyph id -> character
+    SansMetrics metrics;
+};
+extern const SansFace kSansFace;
+extern const SansFace kSansBoldFace;
 
 // A character of a standard font: its width and the top and bottom of its ink.
 struct CharMetrics {

@@ -19,8 +19,6 @@ constexpr int kFlagMultiLine = 1 << 12;
 constexpr int kFlagPassword = 1 << 13;
 constexpr int kFlagComb = 1 << 24;
 
-// The resource name of the embedded font in appearances.
-constexpr const char* kEmbeddedResource = "PdfformSans";
 
 std::vector<double> Numbers(QPDFObjectHandle array) {
     std::vector<double> out;
@@ -105,11 +103,10 @@ std::u32string WithWindowsCharacters(std::u32string text) {
 }
 
 // A font resource name for the embedded font that resources do not use.
-std::string FreeFontName(QPDFObjectHandle resources) {
+std::string FreeFontName(QPDFObjectHandle resources, const std::string& base) {
     QPDFObjectHandle fonts = Entry(resources, {"/Font"});
-    std::string name = kEmbeddedResource;
-    for (int n = 1; fonts.isDictionary() && fonts.hasKey("/" + name); ++n)
-        name = kEmbeddedResource + std::to_string(n);
+    std::string name = base;
+    for (int n = 1; fonts.isDictionary() && fonts.hasKey("/" + name); ++n) name = base + std::to_string(n);
     return name;
 }
 
@@ -277,17 +274,19 @@ std::string Drawing(const OldAppearance& old, std::string section, const WidgetL
 }  // namespace
 
 void AppearanceWriter::NameEmbeddedFont(QPDFObjectHandle holder, QPDFObjectHandle widget,
-                                        const DefaultAppearance& da, QPDFObjectHandle font) {
-    if (formFontName_.empty()) {
+                                        const DefaultAppearance& da, QPDFObjectHandle font,
+                                        const std::string& baseName) {
+    std::string& name = formFontNames_[font.getObjGen()];
+    if (name.empty()) {
         QPDFObjectHandle acroForm = Entry(document_.getRoot(), {"/AcroForm"});
         if (!acroForm.isDictionary()) return;
         QPDFObjectHandle resources = Entry(acroForm, {"/DR"});
-        formFontName_ = FreeFontName(resources);
-        resources = ResourcesWith(resources, formFontName_, font);
+        name = FreeFontName(resources, baseName);
+        resources = ResourcesWith(resources, name, font);
         acroForm.replaceKey("/DR", resources);
         formFonts_ = Entry(resources, {"/Font"});
     }
-    const QPDFObjectHandle text = QPDFObjectHandle::newString(WithFont(da, formFontName_));
+    const QPDFObjectHandle text = QPDFObjectHandle::newString(WithFont(da, name));
     holder.replaceKey("/DA", text);
     if (Entry(widget, {"/DA"}).isString()) widget.replaceKey("/DA", text);
 }
@@ -334,12 +333,14 @@ void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, Q
     Placement place = PlacementOf(widget, old);
     const WidgetLook look = LookOf(widget);
     const FieldBox box{place.width, place.height, DrawnBorder(look)};
-    const std::string fontName = choice.font.IsEmbedded() ? FreeFontName(old.resources) : da.font;
+    const std::string fontName =
+        choice.font.IsEmbedded() ? FreeFontName(old.resources, choice.font.ResourceName()) : da.font;
     const TextLayout layout = LayOut(shown, choice, box, da, q);
     drawing.cut = drawing.cut || layout.cut;
     const std::string section = TextSection(layout, fontName, da.color,
                                             [&](const std::u32string& text) { return choice.font.Encode(text); });
-    if (choice.font.IsEmbedded()) NameEmbeddedFont(holder, widget, da, choice.font.Object());
+    if (choice.font.IsEmbedded())
+        NameEmbeddedFont(holder, widget, da, choice.font.Object(), choice.font.ResourceName());
 
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document_, Drawing(old, section, look, place));
     QPDFObjectHandle dict = stream.getDict();

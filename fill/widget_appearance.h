@@ -10,6 +10,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <map>
 #include <string>
 
 namespace pdfform {
@@ -40,12 +41,12 @@ private:
                       const DefaultAppearance& da, int quadding) const;
     void DrawWidget(const Shown& shown, QPDFObjectHandle holder, QPDFObjectHandle widget, FieldDrawing& drawing);
     void NameEmbeddedFont(QPDFObjectHandle holder, QPDFObjectHandle widget, const DefaultAppearance& da,
-                          QPDFObjectHandle font);
+                          QPDFObjectHandle font, const std::string& baseName);
 
     QPDF& document_;
     FontShelf fonts_;
     QPDFObjectHandle formFonts_;  // the form's font resources (/DR /Font)
-    std::string formFontName_;    // the embedded font's name there, once it is in
+    std::map<QPDFObjGen, std::string> formFontNames_;  // the embedded fonts' names there, once in
 };
 
 }  // namespace pdfform

@@ -118,14 +118,24 @@ TEST_F(FilledFitting, RedrawingViewersFindTheLettersAndNoXfa) {
     std::map<std::string, std::string> da;
     for (const auto& widget : widgets) da[widget.field] = viewtest::ObjectEntry(Out(), widget.object, "/DA");
     EXPECT_EQ(da["Nazev"], "/PdfformSans 12 Tf 0 g");
-    EXPECT_EQ(da["Tucne"], "/PdfformSans 10 Tf 0 g");
+    EXPECT_EQ(da["Tucne"], "/PdfformSansBold 10 Tf 0 g");
     EXPECT_EQ(da["Cislo"], "/HeCz 10 Tf 0 g");
     EXPECT_EQ(da["Poznamka"], "0 g/Helv 10 Tf");
     const std::string resources = viewtest::AcroFormEntry(Out(), "/DR");
     EXPECT_NE(resources.find("\"/PdfformSans\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/PdfformSansBold\""), std::string::npos) << resources;
     EXPECT_NE(resources.find("\"/HeCz\""), std::string::npos) << resources;
     ASSERT_NE(viewtest::AcroFormEntry(Fitting(), "/XFA"), "");
     EXPECT_EQ(viewtest::AcroFormEntry(Out(), "/XFA"), "");
+}
+
+// A field in the form's bold font that lacks its letters is drawn in DejaVu
+// Sans Bold, not in the regular weight.
+TEST_F(FilledFitting, BoldStaysBold) {
+    std::string fonts;
+    ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(Out()), &fonts), 0);
+    EXPECT_NE(fonts.find("PDFFRM+DejaVuSans-Bold "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("PDFFRM+DejaVuSans "), std::string::npos) << fonts;
 }
 
 // Past the smallest size a value is cut, and the problem list names it.
