@@ -19,7 +19,6 @@ constexpr int kFlagMultiLine = 1 << 12;
 constexpr int kFlagPassword = 1 << 13;
 constexpr int kFlagComb = 1 << 24;
 
-
 std::vector<double> Numbers(QPDFObjectHandle array) {
     std::vector<double> out;
     if (!array.isArray()) return out;
@@ -88,10 +87,10 @@ double DrawnBorder(const WidgetLook& look) {
     return raised ? 2 * look.borderWidth : look.borderWidth;
 }
 
-// C1 control characters (U+0080 to U+009F), which a code page 852 file
-// becomes where its bytes were meant as Windows-1252, as the characters of
-// the same byte in Windows-1252 ("\x96" is "–"). The five bytes that
-// Windows-1252 leaves empty stay.
+// C1 control characters (U+0080 to U+009F), which no font draws and which a
+// value holds where Windows-1252 text was taken byte for byte, as the
+// Windows-1252 characters of the same byte (U+0096 is "–"). The five bytes
+// that Windows-1252 leaves empty stay, to be reported.
 std::u32string WithWindowsCharacters(std::u32string text) {
     static const char32_t kWindows1252[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

@@ -1,6 +1,7 @@
 // Field appearances: reading the default appearance, laying out text (one
 // line, several lines, combs, list boxes) and the content written for it.
 
+#include "fill/appearance_fonts.h"
 #include "fill/appearance_layout.h"
 #include "fill/appearance_stream.h"
 
@@ -229,6 +230,31 @@ TEST(TextFit, CombCellsShrinkLikeOneLine) {
     EXPECT_NEAR(comb.fontSize, 14, 1e-9);
     EXPECT_FALSE(comb.cut);
     EXPECT_TRUE(LayOutText({35, 20, 1}, {TextMode::comb, U"123456", 10, 0, 5}, kFont).cut);
+}
+
+// The encodings of the form's standard fonts: a base encoding with the
+// glyphs a /Differences array puts in, whatever the array holds.
+TEST(FontEncoding, DifferencesOverABaseEncoding) {
+    const auto win = EncodingOf(QPDFObjectHandle::parse(
+        "<< /BaseEncoding /WinAnsiEncoding /Differences [ /x 200 /Ccaron 232 /ccaron /uni0159 255 /zcaron /lost "
+        "-5 /y 300 /z (s) 66 /nosuchglyph ] >>"));
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->chars[200], U'Č');
+    EXPECT_EQ(win->chars[232], U'č');
+    EXPECT_EQ(win->chars[233], U'ř');
+    EXPECT_EQ(win->chars[255], U'ž');
+    EXPECT_EQ(win->chars[65], U'A');      // from WinAnsiEncoding
+    EXPECT_EQ(win->chars[66], U'\0');     // a glyph not drawn here
+    EXPECT_EQ(win->chars[0x80], U'€');
+    const auto standard = EncodingOf(QPDFObjectHandle::parse("<< /Differences [ 65 /Aacute ] >>"));
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->chars[65], U'Á');
+    EXPECT_EQ(standard->chars[39], U'\u2019');  // StandardEncoding's quoteright
+    for (const char* other : {"/Identity-H", "/NoSuchEncoding", "<< /BaseEncoding /Nope >>", "5"})
+        EXPECT_FALSE(EncodingOf(QPDFObjectHandle::parse(other))) << other;
+    const std::pair<const char*, char32_t> names[] = {{"zcaron", U'ž'}, {"uni017E", U'ž'}, {"u017E", U'ž'},
+                                                      {"uniZZZZ", 0},   {"u1F600", 0},      {"", 0}};
+    for (const auto& [name, code] : names) EXPECT_EQ(GlyphCharacter(name), code) << name;
 }
 
 TEST(AppearanceStream, TextSectionBytes) {
