@@ -183,14 +183,14 @@ TextLayout MultiLine(const FieldBox& box, const TextRequest& request, const Text
     const bool automatic = request.fontSize <= 0;
     const double smallest = SmallestSize(request.fontSize);
     // From the size asked for (up to 12 points for a size of 0) down, in
-    // steps, to the largest size at which every line fits.
-    const double step = automatic ? 0.5 : 0.25;
+    // steps of half a point (for a size asked for, of a quarter point or 2 %,
+    // whichever is more), to the largest size at which every line fits.
     double size = automatic ? kMaxAutoMultiLine : request.fontSize;
     std::vector<std::u32string> lines;
     while (true) {
         lines = WrapText(font, request.text, room * 1000 / size);
         if (size <= smallest || LinesHeight(font, lines.size(), ink, size) <= height) break;
-        size = std::max(smallest, size - step);
+        size = std::max(smallest, size - (automatic ? 0.5 : std::max(0.25, size * 0.02)));
     }
     layout.fontSize = size;
     layout.cut = LinesHeight(font, lines.size(), ink, size) > height && !TrimEnd(request.text).empty();

@@ -222,6 +222,10 @@ TEST(TextFit, EveryLineOfSeveralShows) {
     const TextLayout seven = LayOutText(box, {TextMode::multiLine, U"1\n2\n3\n4\n5\n6\n7", 8, 0, 0}, kAccentFont);
     EXPECT_NEAR(seven.fontSize, 4.8, 1e-9);
     EXPECT_TRUE(seven.cut);
+    // A form asking for an absurd size is answered in a few steps.
+    const TextLayout huge = LayOutText(box, {TextMode::multiLine, U"a\nb", 1e9, 0, 0}, kAccentFont);
+    EXPECT_NEAR(huge.fontSize, 6e8, 1);
+    EXPECT_TRUE(huge.cut);
 }
 
 TEST(TextFit, CombCellsShrinkLikeOneLine) {
