@@ -97,9 +97,10 @@ for exe in "$unpacked"/pdfform-"$version"/*.exe; do
     bash -c 'bash tests/windows/version_info.sh x86_64-w64-mingw32-windres "$1" "$2" >/dev/null' _ "$exe" "$version"
   check "signature of $(basename "$exe")" signed "$exe"
 done
-check "WINDOWS.txt lists the keys, in Czech and English" \
+check "WINDOWS.txt: the notes in Czech and English, with the keys and the property" \
   bash -c 'grep -q "^Poznámky pro správce" "$1" && grep -q "^## pdfform on Windows" "$1" &&
-           grep -qF "HKEY_LOCAL_MACHINE\Software\Classes\.xfdf\OpenWithProgids" "$1"' _ "$unpacked/pdfform-$version/WINDOWS.txt"
+           grep -qF ".xfdf\OpenWithProgids" "$1" && grep -qF "XFDF_HANDLER=1" "$1" &&
+           grep -qF "pdfform.xfdf\shell\open\command" "$1"' _ "$unpacked/pdfform-$version/WINDOWS.txt"
 rm -rf "$unpacked"
 
 echo "-- $(basename "$msi")"
