@@ -20,6 +20,7 @@ printf '\r\n\r\n1250\t_ForceCodepage\r\n' >"$work/_ForceCodepage.idt"
 msibuild "$work/pdfform.msi" -i "$work/_ForceCodepage.idt"
 
 handler='(XFDF_HANDLER = "1" AND NOT XFDF_CURRENT) OR (XFDF_CURRENT = "pdfform.xfdf" AND XFDF_HANDLER <> "0")'
+upgrade_code=$(msiinfo export "$work/pdfform.msi" Property | sed -n 's/^UpgradeCode\t//p' | tr -d '\r')
 secure=$(msiinfo export "$work/pdfform.msi" Property | sed -n 's/^SecureCustomProperties\t//p' | tr -d '\r')
 queries=(
   "UPDATE Registry SET Value = 'Data PDF formuláře (XFDF)' WHERE Value = '@XFDF_TYPE_NAME@'"
@@ -30,6 +31,12 @@ queries=(
   "INSERT INTO AppSearch (Property, Signature_) VALUES ('XFDF_CURRENT', 'XfdfCurrent')"
   "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('AppSearch', 50)"
   "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('AppSearch', 50)"
+  # A rebuilt installer of the same version replaces the installed one too
+  # (the upgrade's highest version counts inclusively: 1 + 512), instead of
+  # being installed beside it.
+  # (The attributes are part of the row's key: the row is written anew.)
+  "DELETE FROM Upgrade WHERE ActionProperty = 'WIX_UPGRADE_DETECTED'"
+  "INSERT INTO Upgrade (UpgradeCode, VersionMax, Attributes, ActionProperty) VALUES ('$upgrade_code', '$version', 513, 'WIX_UPGRADE_DETECTED')"
   # Given on the command line of a per-machine installation, XFDF_HANDLER
   # reaches the installation's service only as a secure property.
   "UPDATE Property SET Value = '${secure:+$secure;}XFDF_HANDLER;XFDF_CURRENT' WHERE Property = 'SecureCustomProperties'"

@@ -116,8 +116,8 @@ done
 check "MSI: the seven files" test "$(table File | cut -f3 | LC_ALL=C sort | tr '\n' ' ')" = \
   "COPYRIGHT.txt LICENSE.txt README.txt WINDOWS.txt pdfform-convert.exe pdfform-view.exe pdfform.exe "
 check "MSI: into Program Files\\pdfform" msi_has Directory "INSTALLFOLDER	ProgramFiles64Folder	pdfform"
-check "MSI: an older version is replaced" msi_has Upgrade \
-  "{292BBBE6-3AC0-4457-95BC-7CFCF079B22C}		$version		1		WIX_UPGRADE_DETECTED"
+check "MSI: an older version, or the same one, is replaced" msi_has Upgrade \
+  "{292BBBE6-3AC0-4457-95BC-7CFCF079B22C}		$version		513		WIX_UPGRADE_DETECTED"
 check "MSI: the old version goes before the new one is installed" \
   bash -c 'msiinfo export "$1" InstallExecuteSequence | grep -q "^RemoveExistingProducts	"' _ "$msi"
 check "MSI: the search for the machine's .xfdf handler" msi_has RegLocator \

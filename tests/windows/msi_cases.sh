@@ -4,7 +4,8 @@
 # "Apps & features" entry; XFDF_HANDLER=1 makes pdfform-view.exe the
 # machine's program for .xfdf files where no other program holds them, and
 # then pdfform.exe from the installed folder shows the example through it;
-# a newer version replaces an older one; msiexec /x ... /qn leaves nothing.
+# a newer version replaces an older one, and a rebuild of the same version
+# the installed one; msiexec /x ... /qn leaves nothing.
 #
 # Usage: msi_cases.sh SOURCE_DIR VERSION PDFFORM_EXE CONVERT_EXE VIEW_EXE
 #                     BOX_RUNNER_EXE RECORDER_EXE
@@ -38,6 +39,7 @@ cp "$view_exe" stage/pdfform-view.exe
 for text in README WINDOWS LICENSE COPYRIGHT; do echo "$text" >"stage/$text.txt"; done
 bash "$source/scripts/build-msi.sh" "$work/stage" "$version" new.msi || exit 1
 bash "$source/scripts/build-msi.sh" "$work/stage" 0.9.0 old.msi || exit 1
+bash "$source/scripts/build-msi.sh" "$work/stage" "$version" again.msi || exit 1
 cp "$runner_exe" box_runner.exe
 cp "$recorder_exe" recorder.exe
 win_work=$(winepath -w "$work")
@@ -69,6 +71,7 @@ files_installed() { [ -d "$folder" ] && (cd "$folder" && ls | sort | tr '\n' ' '
 xfdf_keys() { reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf"; }
 reset() {
   msiexec /x new.msi /qn
+  msiexec /x again.msi /qn
   msiexec /x old.msi /qn
   for key in "$classes\\.xfdf" "$classes\\pdfform.xfdf" "$classes\\AcroExch.XFDF" \
     "$classes\\.pdf" "$classes\\recorder.pdf"; do
@@ -105,6 +108,14 @@ expect_equal "upgrade with XFDF_HANDLER=1, no other handler: pdfform-view.exe op
 $open_with
 $prog_id"
 
+# The same version, built again (another product code), replaces it too.
+msiexec /i again.msi /qn
+expect_equal "the same version built again: one Apps & features entry" "$(apps_entries)" \
+  "pdfform $version pdfform project"
+expect_equal "the same version built again: the handler kept" "$(reg_dump "$classes\\.xfdf" | head -n 2)" \
+  "HKEY_LOCAL_MACHINE\\Software\\Classes\\.xfdf
+    (Default)    REG_SZ    pdfform.xfdf"
+
 # pdfform.exe from the installed folder: the shell hands its XFDF file to
 # pdfform-view.exe, which opens the filled copy in the PDF viewer.
 reg_set_default "$classes\\.pdf" recorder.pdf
@@ -121,7 +132,7 @@ if pdftotext "$copy" - 2>/dev/null | grep -q "Dvořáková"; then pass "the inst
   fail "the installed pdfform.exe" "the filled copy does not show the values"; fi
 
 # --- Uninstalling leaves none of the files or keys.
-msiexec /x new.msi /qn
+msiexec /x again.msi /qn
 expect_equal "uninstall: no files" "$(files_installed)" ""
 expect_equal "uninstall: no Program Files\\pdfform" "$([ -e "$folder" ] && echo there)" ""
 expect_equal "uninstall: no keys" "$(xfdf_keys)" ""
