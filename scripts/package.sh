@@ -20,6 +20,14 @@ top=$PWD
 out=${1:-out}
 case $out in /*) ;; *) out=$top/$out ;; esac
 mkdir -p "$out"
+# Signing needs both files; checked before anything is built.
+if [ -n "${PDFFORM_SIGN_CERT:-}${PDFFORM_SIGN_KEY:-}" ]; then
+  for file in "${PDFFORM_SIGN_CERT:-}" "${PDFFORM_SIGN_KEY:-}"; do
+    [ -n "$file" ] && [ -f "$file" ] && continue
+    echo "package.sh: signing needs both PDFFORM_SIGN_CERT and PDFFORM_SIGN_KEY, as files" >&2
+    exit 1
+  done
+fi
 
 bash scripts/install-deps.sh core gtk view package windows
 
@@ -49,14 +57,6 @@ sign() {
   fi
   mv "$1.signed" "$1"
 }
-if [ -n "${PDFFORM_SIGN_CERT:-}${PDFFORM_SIGN_KEY:-}" ]; then
-  for file in "${PDFFORM_SIGN_CERT:-}" "${PDFFORM_SIGN_KEY:-}"; do
-    [ -n "$file" ] && [ -f "$file" ] && continue
-    echo "package.sh: signing needs both PDFFORM_SIGN_CERT and PDFFORM_SIGN_KEY, as files" >&2
-    exit 1
-  done
-fi
-
 # The Windows folder: the programs of the cross-build (signed), a README for
 # Windows users, the administrators' notes in Czech and English and the
 # licences, with Windows line ends. It goes into the zip as it is, and into
