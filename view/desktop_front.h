@@ -1,5 +1,5 @@
 // The desktop around pdfform-view: message dialogs (GTK, where there is a
-// display), the launch of the PDF viewer and the handler registration (GIO).
+// display) and the launch of the PDF viewer (GIO).
 #pragma once
 
 #include "platform/file_types.h"
@@ -32,11 +32,5 @@ private:
 
     bool hasDisplay_;
 };
-
-// Makes pdfform-view the user's application for XFDF files, unless the user
-// has already chosen one in mimeapps.list. Returns the exit status; says what
-// it did on standard output, and on standard error why it could not: the
-// desktop entry is not installed, or it is but pdfform-view is not on PATH.
-int RegisterXfdfHandler();
 
 }  // namespace pdfform

@@ -9,6 +9,7 @@
 #include "view/desktop_front.h"
 #include "view/filled_copy.h"
 #include "view/view_messages.h"
+#include "view/xfdf_registration.h"
 
 #include <gtk/gtk.h>
 
@@ -29,8 +30,12 @@ constexpr const char* kUsage =
     "filled copy (kept in the user's cache folder for a day) in the desktop's\n"
     "PDF viewer.\n"
     "\n"
-    "  --register  make pdfform-view the application for XFDF files, unless\n"
-    "              one has been chosen already\n"
+    "  --register [--force] [--quiet]\n"
+    "              make pdfform-view the user's application for XFDF files,\n"
+    "              unless another one is the default already (exit status 3;\n"
+    "              --force replaces it)\n"
+    "  --unregister [--quiet]\n"
+    "              remove what --register wrote\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
 
@@ -95,7 +100,7 @@ int main(int argc, char** argv) {
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") return PrintOut(kUsage);
     if (first == "--version") return PrintOut(std::string("pdfform-view ") + PDFFORM_VERSION + "\n");
-    if (first == "--register") return pdfform::RegisterXfdfHandler();
+    if (pdfform::IsRegistrationCommand(argc, argv)) return pdfform::RunRegistration(argc, argv);
     if (argc != 2 || (first.size() > 1 && first[0] == '-')) {
         std::fputs(kUsage, stderr);
         return kExitUsage;

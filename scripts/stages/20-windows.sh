@@ -2,8 +2,8 @@
 # The Windows programs: cross-built with mingw-w64 (warnings as errors) and
 # tested under Wine on a virtual display: the Windows back end's own tests,
 # the compiled resources, the conversions against the Linux converter,
-# pdfform.exe end to end, and pdfform-view.exe (filling, registration, and
-# pdfform.exe handing it the XFDF file).
+# pdfform.exe end to end, pdfform-view.exe (filling, registration, and
+# pdfform.exe handing it the XFDF file), and the MSI installer (msiexec /qn).
 #
 # Everything lives in build-wine/: the cross-build, a Linux converter when
 # the main build has none, and a Wine prefix made afresh for each run.

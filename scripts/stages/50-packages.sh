@@ -3,15 +3,24 @@
 # (scripts/package.sh), checks the package with lintian, installs it on
 # this machine as a user would, tries what it installed, removes it again
 # and checks that nothing is left; then checks the zip's files and the
-# version information of its programs.
+# version information of its programs, the MSI's tables (msiinfo), and the
+# signatures of both, made with a certificate of the stage's own.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
 out=$top/build-packages
-bash scripts/package.sh "$out"
+# A code-signing certificate of our own, for this run only.
+signing=$out/test-signing
+rm -rf "$signing"
+mkdir -p "$signing"
+bash scripts/install-deps.sh package
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=pdfform test signing" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$signing/key.pem" -out "$signing/cert.pem" 2>/dev/null
+PDFFORM_SIGN_CERT=$signing/cert.pem PDFFORM_SIGN_KEY=$signing/key.pem bash scripts/package.sh "$out"
 
 deb=$(ls "$out"/pdfform_*_amd64.deb)
 zip=$(ls "$out"/pdfform-*-win64.zip)
+msi=$(ls "$out"/pdfform-*-x64.msi)
 version=$(basename "$deb" | sed 's/^pdfform_\(.*\)_amd64\.deb$/\1/')
 failed=0
 pass() { echo "PASS $1"; }
@@ -35,6 +44,7 @@ trap 'rm -rf "$home"; dpkg-query -W pdfform >/dev/null 2>&1 && apt-get purge -y 
 # A user of their own, with no choices made yet.
 as_user() { env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \
   XDG_DATA_HOME="$home/.local/share" XDG_DATA_DIRS=/usr/local/share:/usr/share "$@"; }
+signed() { osslsigncode verify -CAfile "$signing/cert.pem" -in "$1" >/dev/null 2>&1; }
 xfdf_handler() { as_user gio mime application/vnd.adobe.xfdf 2>/dev/null | head -n 1; }
 xfdf_type() { as_user gio info "$top/tests/data/czech_cp852.xfdf" 2>/dev/null | grep 'content-type'; }
 
@@ -77,7 +87,7 @@ check "removing the package leaves no XFDF handler" \
 
 echo "-- $(basename "$zip")"
 listing=$(unzip -Z1 "$zip" | sort)
-for name in pdfform.exe pdfform-convert.exe pdfform-view.exe README.txt LICENSE.txt; do
+for name in pdfform.exe pdfform-convert.exe pdfform-view.exe README.txt WINDOWS.txt LICENSE.txt COPYRIGHT.txt; do
   check "the zip holds $name" grep -qx "pdfform-$version/$name" <<<"$listing"
 done
 unpacked=$(mktemp -d)
@@ -85,8 +95,45 @@ unzip -q "$zip" -d "$unpacked"
 for exe in "$unpacked"/pdfform-"$version"/*.exe; do
   check "version information of $(basename "$exe")" \
     bash -c 'bash tests/windows/version_info.sh x86_64-w64-mingw32-windres "$1" "$2" >/dev/null' _ "$exe" "$version"
+  check "signature of $(basename "$exe")" signed "$exe"
 done
+check "WINDOWS.txt: the notes in Czech and English, with the keys and the property" \
+  bash -c 'grep -q "^Poznámky pro správce" "$1" && grep -q "^## pdfform on Windows" "$1" &&
+           grep -qF ".xfdf\OpenWithProgids" "$1" && grep -qF "XFDF_HANDLER=1" "$1" &&
+           grep -qF "pdfform.xfdf\shell\open\command" "$1"' _ "$unpacked/pdfform-$version/WINDOWS.txt"
 rm -rf "$unpacked"
+
+echo "-- $(basename "$msi")"
+check "signature of the MSI" signed "$msi"
+# A table of the MSI, one row a line, without its three heading lines.
+table() { msiinfo export "$msi" "$1" | tail -n +4 | tr -d '\r' | LC_ALL=C sort; }
+msi_has() { table "$1" | grep -qxF "$2"; }  # TABLE ROW (tab-separated)
+check "MSI: 64-bit, per machine" bash -c 'msiinfo suminfo "$1" | grep -qx "Template: x64;1033"' _ "$msi"
+for row in "ProductName	pdfform" "ProductVersion	$version" "Manufacturer	pdfform project" \
+  "UpgradeCode	{292BBBE6-3AC0-4457-95BC-7CFCF079B22C}" "ALLUSERS	1"; do
+  check "MSI property ${row%%	*}" msi_has Property "$row"
+done
+check "MSI: the seven files" test "$(table File | cut -f3 | LC_ALL=C sort | tr '\n' ' ')" = \
+  "COPYRIGHT.txt LICENSE.txt README.txt WINDOWS.txt pdfform-convert.exe pdfform-view.exe pdfform.exe "
+check "MSI: into Program Files\\pdfform" msi_has Directory "INSTALLFOLDER	ProgramFiles64Folder	pdfform"
+check "MSI: an older version, or the same one, is replaced" msi_has Upgrade \
+  "{292BBBE6-3AC0-4457-95BC-7CFCF079B22C}		$version		513		WIX_UPGRADE_DETECTED"
+check "MSI: the old version goes before the new one is installed" \
+  bash -c 'msiinfo export "$1" InstallExecuteSequence | grep -q "^RemoveExistingProducts	"' _ "$msi"
+check "MSI: the search for the machine's .xfdf handler" msi_has RegLocator \
+  "XfdfCurrent	2	Software\\Classes\\.xfdf		18"
+check "MSI: the search into XFDF_CURRENT" msi_has AppSearch "XFDF_CURRENT	XfdfCurrent"
+check "MSI: the search runs first" msi_has InstallExecuteSequence "AppSearch		50"
+handler_value=$(table Registry | awk -F'\t' '$6 == "XfdfHandler" { print $1 }')
+check "MSI: the handler only where asked for and no other program's" msi_has Component \
+  "XfdfHandler	{98C0C659-391F-47EF-965A-DCCDF5CC1BE6}	INSTALLFOLDER	260	(XFDF_HANDLER = \"1\" AND NOT XFDF_CURRENT) OR (XFDF_CURRENT = \"pdfform.xfdf\" AND XFDF_HANDLER <> \"0\")	$handler_value"
+check "MSI: the registry values" test "$(table Registry | cut -f2-6 | LC_ALL=C sort)" = "$(printf '%s\n' \
+  '2	Software\Classes\.xfdf		pdfform.xfdf	XfdfHandler' \
+  '2	Software\Classes\.xfdf\OpenWithProgids	pdfform.xfdf		XfdfOpenWith' \
+  '2	Software\Classes\pdfform.xfdf		Data PDF formuláře (XFDF)	XfdfOpenWith' \
+  '2	Software\Classes\pdfform.xfdf\DefaultIcon		"[INSTALLFOLDER]pdfform-view.exe",0	XfdfOpenWith' \
+  '2	Software\Classes\pdfform.xfdf\shell\open\command		"[INSTALLFOLDER]pdfform-view.exe" "%1"	XfdfOpenWith' |
+  LC_ALL=C sort)"
 
 [ "$failed" -eq 0 ] || { echo "$failed package checks failed"; exit 1; }
 echo "All package checks passed."

@@ -22,7 +22,7 @@ const std::string kName = "Řehoř Čížek ůě 20 °C «ano»";
 class PrivateDesktop {
 public:
     explicit PrivateDesktop(bool withViewer = true) {
-        for (const char* folder : {"data/applications", "config", "cache", "in", "forms"})
+        for (const char* folder : {"data/applications", "config", "system-config", "cache", "in", "forms"})
             fs::create_directories(dir_ / folder);
         viewtest::WriteFile(dir_ / "recorder.sh",
                             "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " + Quoted(dir_ / "recorded.txt") + "\n");
@@ -37,15 +37,16 @@ public:
 
     std::string operator/(const std::string& name) const { return dir_ / name; }
 
-    // Runs pdfform-view with these arguments; returns the exit status.
-    int Run(const std::string& arguments, std::string* output) const {
+    // Runs pdfform-view with these arguments (after environment, settings
+    // of its own such as "XDG_CURRENT_DESKTOP=XFCE "); returns the exit status.
+    int Run(const std::string& arguments, std::string* output, const std::string& environment = "") const {
         const std::string folder = std::filesystem::path(PDFFORM_VIEW_EXE).parent_path();
         const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME=" +
                                 Quoted(dir_.path()) + " XDG_DATA_HOME=" + Quoted(dir_ / "data") +
                                 " XDG_CONFIG_HOME=" + Quoted(dir_ / "config") + " XDG_CACHE_HOME=" +
                                 Quoted(dir_ / "cache") + " XDG_DATA_DIRS=" + Quoted(dir_ / "none") +
-                                " XDG_CONFIG_DIRS=" + Quoted(dir_ / "none") + " PATH=" +
-                                Quoted(folder + ":/usr/bin:/bin") + " ";
+                                " XDG_CONFIG_DIRS=" + Quoted(dir_ / "system-config") + " PATH=" +
+                                Quoted(folder + ":/usr/bin:/bin") + " " + environment;
         return viewtest::Run(env + Quoted(PDFFORM_VIEW_EXE) + " " + arguments, output);
     }
 
@@ -133,19 +134,87 @@ TEST(ViewProgram, SaysSoWhenNoPdfViewerIsSetUp) {
                           ": no application for PDF files is set up\n");
 }
 
-TEST(ViewProgram, RegistersForXfdfUnlessTheUserChoseAnother) {
+// --register and --unregister on a desktop where XFDF files may already
+// have an application: the status, what is said, and the lists afterwards.
+TEST(ViewProgram, RegistersForXfdfUnlessAnotherApplicationIsChosen) {
+    const std::string ours = "[Default Applications]\napplication/vnd.adobe.xfdf=pdfform-view.desktop\n\n"
+                             "[Added Associations]\napplication/vnd.adobe.xfdf=pdfform-view.desktop;\n";
+    const std::string other = "[Default Applications]\napplication/vnd.adobe.xfdf=other.desktop\n";
+    const std::string kept = "pdfform-view: Jiný prohlížeč (other.desktop) stays the application for "
+                             "application/vnd.adobe.xfdf files (pdfform-view --register --force replaces it)\n";
+    const std::string done = "pdfform-view: now the application for application/vnd.adobe.xfdf files\n";
+    const struct {
+        const char* name;
+        const char* list;         // a list of mimeapps.list that holds `other`
+        const char* environment;  // before the command
+        const char* arguments;
+        int status;
+        std::string output;
+        std::string usersList;  // config/mimeapps.list afterwards ("" none)
+    } cases[] = {
+        {"nothing chosen", nullptr, "", "--register", 0, done, ours},
+        {"quietly", nullptr, "", "--register --quiet", 0, "", ours},
+        {"the user's choice", "config/mimeapps.list", "", "--register", 3, kept, other},
+        {"the user's choice, forced", "config/mimeapps.list", "", "--register --force", 0, done, ours},
+        {"the system's choice", "system-config/mimeapps.list", "", "--register", 3, kept, ""},
+        {"the system's choice, quietly", "system-config/mimeapps.list", "", "--register --quiet", 3, "", ""},
+        {"the desktop's own list", "config/xfce-mimeapps.list", "XDG_CURRENT_DESKTOP=XFCE ", "--register", 3,
+         kept, ""},
+        {"another desktop's list", "config/xfce-mimeapps.list", "XDG_CURRENT_DESKTOP=GNOME ", "--register", 0,
+         done, ours},
+        // --force writes the user's list, which the desktop's own outranks.
+        {"the desktop's own list, forced", "config/xfce-mimeapps.list", "XDG_CURRENT_DESKTOP=XFCE ",
+         "--register --force", 3, kept, ours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateDesktop desktop;
+        fs::copy_file(PDFFORM_VIEW_DESKTOP, desktop / "data/applications/pdfform-view.desktop");
+        viewtest::WriteFile(desktop / "data/applications/other.desktop",
+                            "[Desktop Entry]\nType=Application\nName=Jiný prohlížeč\nExec=true %f\n");
+        fs::remove(desktop / "config/mimeapps.list");
+        if (c.list) viewtest::WriteFile(desktop / c.list, other);
+        std::string output;
+        EXPECT_EQ(desktop.Run(c.arguments, &output, c.environment), c.status);
+        EXPECT_EQ(output, c.output);
+        EXPECT_EQ(fs::exists(desktop / "config/mimeapps.list") ? viewtest::ReadFile(desktop / "config/mimeapps.list")
+                                                                : "",
+                  c.usersList);
+    }
+}
+
+// --unregister takes out only what --register wrote: the other lines of the
+// user's list stay, and a list it made alone goes.
+TEST(ViewProgram, UnregisterRemovesOnlyWhatRegisterWrote) {
     PrivateDesktop desktop;
     fs::copy_file(PDFFORM_VIEW_DESKTOP, desktop / "data/applications/pdfform-view.desktop");
+    fs::remove(desktop / "config/mimeapps.list");
     std::string output;
     ASSERT_EQ(desktop.Run("--register", &output), 0) << output;
-    EXPECT_NE(viewtest::ReadFile(desktop / "config/mimeapps.list")
-                  .find("application/vnd.adobe.xfdf=pdfform-view.desktop"),
-              std::string::npos);
+    EXPECT_EQ(desktop.Run("--unregister --quiet", &output), 0);
+    EXPECT_EQ(output, "");
+    EXPECT_FALSE(fs::exists(desktop / "config/mimeapps.list"));
 
-    const std::string chosen = "[Default Applications]\napplication/vnd.adobe.xfdf=other.desktop\n";
-    viewtest::WriteFile(desktop / "config/mimeapps.list", chosen);
-    ASSERT_EQ(desktop.Run("--register", &output), 0) << output;
-    EXPECT_EQ(viewtest::ReadFile(desktop / "config/mimeapps.list"), chosen);
+    viewtest::WriteFile(desktop / "config/mimeapps.list",
+                        "# mine\n[Default Applications]\napplication/pdf=recorder.desktop\n"
+                        "application/vnd.adobe.xfdf=pdfform-view.desktop\n\n"
+                        "[Added Associations]\napplication/vnd.adobe.xfdf=other.desktop;pdfform-view.desktop;\n");
+    EXPECT_EQ(desktop.Run("--unregister", &output), 0);
+    EXPECT_EQ(output, "pdfform-view: no longer registered for application/vnd.adobe.xfdf files in " +
+                          desktop / "config/mimeapps.list" + "\n");
+    // The file is written as GIO writes it: a blank line after the comment.
+    EXPECT_EQ(viewtest::ReadFile(desktop / "config/mimeapps.list"),
+              "# mine\n\n[Default Applications]\napplication/pdf=recorder.desktop\n\n"
+              "[Added Associations]\napplication/vnd.adobe.xfdf=other.desktop;\n");
+}
+
+TEST(ViewProgram, RegistrationUsageErrors) {
+    PrivateDesktop desktop;
+    for (const char* arguments : {"--register --bogus", "--unregister --force", "--register --quiet --quiet"}) {
+        std::string output;
+        EXPECT_EQ(desktop.Run(arguments, &output), 2) << arguments;
+        EXPECT_EQ(output.rfind("Usage: pdfform-view --register", 0), 0u) << output;
+    }
 }
 
 }  // namespace

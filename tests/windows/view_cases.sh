@@ -1,6 +1,6 @@
 #!/bin/bash
-# pdfform-view.exe under Wine: the registration for .xfdf files, filling the
-# example form and the fixture form (against the Linux program's copy),
+# pdfform-view.exe under Wine (its registration: registration_cases.sh):
+# filling the example form and the fixture form (against the Linux program's copy),
 # pdfform.exe handing it its XFDF file end to end, Czech letters in every
 # path, and the messages of a missing file or viewer.
 #
@@ -35,7 +35,6 @@ pass() { passed=$((passed + 1)); echo "PASS $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 
 classes='HKCU\Software\Classes'
-reg_set() { wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 reg_set_default() { wine reg add "$1" /ve /d "$2" /f >/dev/null 2>&1; }
 reg_remove() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
 # Every key and value under $1, as text: reg writes the OEM code page (852),
@@ -134,78 +133,8 @@ expect_filled() {
   rm -f windows.png linux.png
 }
 
-msg_registered=$'Soubory XFDF nyní otevírá pdfform-view.\\r\\n\\r\\n'
-msg_kept=$'Soubory XFDF již otevírá jiný program, registrace se nemění!\\r\\n\\r\\n'
-msg_unregistered=$'Registrace pdfform-view pro soubory XFDF je odstraněna.\\r\\n\\r\\n'
 box='box caption=pdfform-view buttons=OK owner=none owner-visible=no'
 
-reset_registry
-
-# --- Registration.
-run "$bin/pdfform-view.exe" --register
-expect_report "--register: says so" "$box
-text=$msg_registered$win_view
-exit=0
-"
-expect_equal "--register: the keys" "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" \
-"HKEY_CURRENT_USER\\Software\\Classes\\.xfdf
-    (Default)    REG_SZ    pdfform.xfdf
-HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf
-    (Default)    REG_SZ    Data PDF formuláře (XFDF)
-HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\DefaultIcon
-    (Default)    REG_SZ    \"$win_view\",0
-HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\shell
-HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\shell\\open
-HKEY_CURRENT_USER\\Software\\Classes\\pdfform.xfdf\\shell\\open\\command
-    (Default)    REG_SZ    \"$win_view\" \"%1\""
-
-# Moved: registering again names the program where it is now.
-mkdir -p moved
-cp "$bin/pdfform-view.exe" moved/
-run moved/pdfform-view.exe --register
-expect_equal "--register again: the command follows the program" \
-  "$(reg_dump "$classes\\pdfform.xfdf\\shell\\open\\command" | tail -n 1)" \
-  "    (Default)    REG_SZ    \"$win_work\\moved\\pdfform-view.exe\" \"%1\""
-
-run "$bin/pdfform-view.exe" --unregister
-expect_report "--unregister: says so" "$box
-text=$msg_unregistered$win_view
-exit=0
-"
-expect_equal "--unregister: nothing left" "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" ""
-
-# The user's own choices stay, and nothing is written beside them.
-reg_set_default "$classes\\.xfdf" 'AcroExch.XFDF'
-run "$bin/pdfform-view.exe" --register
-expect_report "another program for .xfdf: kept" "$box
-text=${msg_kept}AcroExch.XFDF
-exit=0
-"
-run "$bin/pdfform-view.exe" --unregister
-expect_equal "another program for .xfdf: kept by --register and --unregister" \
-  "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" \
-  "HKEY_CURRENT_USER\\Software\\Classes\\.xfdf
-    (Default)    REG_SZ    AcroExch.XFDF"
-reg_remove "$classes\\.xfdf"
-
-choice='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf\UserChoice'
-reg_set "$choice" ProgId 'Applications\SumatraPDF.exe'
-run "$bin/pdfform-view.exe" --register
-expect_report "the user's choice in Explorer: kept" "$box
-text=${msg_kept}Applications\\SumatraPDF.exe
-exit=0
-"
-expect_equal "the user's choice in Explorer: nothing written" \
-  "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" ""
-reg_remove 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf'
-
-# An .xfdf key with other entries loses only the default value.
-reg_set "$classes\\.xfdf\\OpenWithProgids" 'Other.xfdf' ''
-run "$bin/pdfform-view.exe" --register
-run "$bin/pdfform-view.exe" --unregister
-expect_equal "--unregister: the other entries of .xfdf stay" "$(reg_dump "$classes\\.xfdf")" \
-  "HKEY_CURRENT_USER\\Software\\Classes\\.xfdf\\OpenWithProgids
-    Other.xfdf    REG_SZ    "
 reset_registry
 
 # --- Filling: the Linux converter writes the XFDF file and its own filled

@@ -2,14 +2,14 @@
 // filled with the file's values, in the user's PDF viewer. The filled copy is
 // written to %LOCALAPPDATA%\pdfform\; the viewer is started, not waited for.
 // --register and --unregister make it the program for .xfdf files of the
-// current user, or no longer.
+// current user (or, with --all-users, of the machine), or no longer.
 
 #include "fill/fill_form.h"
 #include "fill/fill_worker.h"
 #include "fill/isolated_fill.h"
 #include "view/filled_copy.h"
 #include "view/view_messages.h"
-#include "view/win32/registration.h"
+#include "view/win32/registration_command.h"
 #include "view/win32/win32_texts.h"
 #include "view/win32/wide_text.h"
 #include "view/win32/windows_front.h"
@@ -39,9 +39,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kEnglishUsage =
-    "usage: pdfform-view.exe FILE.xfdf | --register | --unregister | --version";
-
 std::vector<std::wstring> Arguments() {
     int count = 0;
     wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -49,16 +46,6 @@ std::vector<std::wstring> Arguments() {
     for (int i = 0; list && i < count; ++i) arguments.emplace_back(list[i]);
     if (list) LocalFree(list);
     return arguments;
-}
-
-std::wstring ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) return path.substr(0, length);
-        path.resize(path.size() * 2);
-    }
 }
 
 // The user's local application data folder: %LOCALAPPDATA%, or where the
@@ -137,37 +124,6 @@ int ShowXfdf(const std::wstring& argument) {
     return kExitFailed;
 }
 
-int Register() {
-    const std::wstring program = ProgramPath();
-    const w::Registration result = w::RegisterXfdfHandler(program);
-    switch (result.outcome) {
-        case w::Registration::Outcome::done:
-            w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_REGISTERED + w::Utf8(program),
-                           "now the program for .xfdf files: " + w::Utf8(program));
-            return kExitOk;
-        case w::Registration::Outcome::keptOther:
-            w::ShowMessage(w::BoxIcon::warning, WIN32_VIEW_TEXT_KEPT + w::Utf8(result.detail),
-                           w::Utf8(result.detail) + " stays the program for .xfdf files");
-            return kExitOk;
-        case w::Registration::Outcome::failed: break;
-    }
-    w::ShowMessage(w::BoxIcon::error, WIN32_VIEW_TEXT_REGISTRY_FAILED + w::Utf8(result.detail),
-                   "cannot write " + w::Utf8(result.detail));
-    return kExitFailed;
-}
-
-int Unregister() {
-    const w::Registration result = w::UnregisterXfdfHandler();
-    if (result.outcome == w::Registration::Outcome::done) {
-        w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_UNREGISTERED + w::Utf8(ProgramPath()),
-                       "no longer the program for .xfdf files");
-        return kExitOk;
-    }
-    w::ShowMessage(w::BoxIcon::error, WIN32_VIEW_TEXT_REGISTRY_FAILED + w::Utf8(result.detail),
-                   "cannot remove " + w::Utf8(result.detail));
-    return kExitFailed;
-}
-
 // The fill worker (see isolated_fill.h): the request and the reply travel
 // as bytes, never as text with line ends changed.
 int RunWorker() {
@@ -186,7 +142,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring first = arguments.size() > 1 ? arguments[1] : L"";
     if (arguments.size() == 2 && w::Utf8(first) == pdfform::kFillWorkerOption) return RunWorker();
     if (first == L"--help" || first == L"-h" || first == L"/?") {
-        w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_USAGE, kEnglishUsage);
+        w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_USAGE, WIN32_VIEW_ENGLISH_USAGE);
         return kExitOk;
     }
     if (first == L"--version") {
@@ -194,10 +150,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         w::ShowMessage(w::BoxIcon::information, version, version);
         return kExitOk;
     }
-    if (first == L"--register" && arguments.size() == 2) return Register();
-    if (first == L"--unregister" && arguments.size() == 2) return Unregister();
+    const std::vector<std::wstring> options(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+    if (w::IsRegistrationCommand(options)) return w::RunRegistration(options);
     if (arguments.size() != 2 || (first.size() > 1 && first[0] == L'-')) {
-        w::ShowMessage(w::BoxIcon::error, WIN32_VIEW_TEXT_USAGE, kEnglishUsage);
+        if (!w::IsQuiet(options))
+            w::ShowMessage(w::BoxIcon::error, WIN32_VIEW_TEXT_USAGE, WIN32_VIEW_ENGLISH_USAGE);
         return kExitUsage;
     }
     return ShowXfdf(first);

@@ -1,6 +1,6 @@
-// pdfform-view.exe as the program for .xfdf files of the current user:
-// written to HKEY_CURRENT_USER\Software\Classes, so that no administrator
-// rights are needed.
+// pdfform-view.exe as the program for .xfdf files, of the current user
+// (HKEY_CURRENT_USER\Software\Classes, no administrator rights needed) or of
+// every user of the machine (HKEY_LOCAL_MACHINE\Software\Classes):
 //
 //   .xfdf                                  (default) = pdfform.xfdf
 //   pdfform.xfdf                           (default) = the type's name
@@ -14,25 +14,36 @@ namespace pdfform::win32 {
 
 inline constexpr const wchar_t* kXfdfProgId = L"pdfform.xfdf";
 
+enum class Scope {
+    user,     // HKEY_CURRENT_USER\Software\Classes
+    machine,  // HKEY_LOCAL_MACHINE\Software\Classes
+};
+
 struct Registration {
     enum class Outcome {
-        done,          // written (or, unregistering, removed)
-        keptOther,     // the user has chosen another program: nothing written
-        failed,        // a key could not be written or removed
+        done,       // written (or, unregistering, removed)
+        keptOther,  // another program holds .xfdf files: nothing written
+        denied,     // the key may not be written without administrator rights
+        failed,     // a key could not be written or removed
     };
     Outcome outcome;
-    std::wstring detail;  // keptOther: the other program's ProgID; failed: the key
+    // keptOther: the other program (its type's name and ProgID);
+    // denied, failed: the key, with its root.
+    std::wstring detail;
 };
 
 // Makes program (the full path of pdfform-view.exe) the program for .xfdf
-// files, unless the user has chosen another one: in Explorer (its user
-// choice) or by another ProgID as the .xfdf default of the user's classes.
+// files in scope, unless another program holds them already:
+//   user:    the user's choice in Explorer (UserChoice), another ProgID as
+//            the .xfdf default of the user's classes, or of the machine's;
+//   machine: another ProgID as the .xfdf default of the machine's classes.
 // A registration of ours is written afresh (the program may have moved).
-Registration RegisterXfdfHandler(const std::wstring& program);
+// On a failure, what was written is removed again.
+Registration RegisterXfdfHandler(const std::wstring& program, Scope scope);
 
-// Removes what RegisterXfdfHandler writes: the ProgID, and the .xfdf default
-// (with the .xfdf key, when nothing else is left in it) where it names our
-// ProgID. Everything else stays.
-Registration UnregisterXfdfHandler();
+// Removes what RegisterXfdfHandler writes in scope: the ProgID, and the
+// .xfdf default (with the .xfdf key, when nothing else is left in it) where
+// it names our ProgID. Everything else stays.
+Registration UnregisterXfdfHandler(Scope scope);
 
 }  // namespace pdfform::win32
