@@ -8,22 +8,43 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kNotWellFormed = "; the XFDF file will not be well-formed";
 
-// The text the reader reads: a UTF-16 file as UTF-8 with its mark.
-std::string TextOf(std::string_view start, bool complete) {
+// The text the reader reads: a UTF-16 file as UTF-8 with its mark, decoded
+// into decoded; any other file as it stands.
+std::string_view TextOf(std::string_view start, bool complete, std::string& decoded) {
     const Utf16Order order = Utf16OrderOf(start);
-    if (order == Utf16Order::none) return std::string(start);
+    if (order == Utf16Order::none) return start;
     Utf16Decoder decoder(order);
-    std::string text(kUtf8ByteOrderMark);
-    decoder.Decode(start.substr(2), text);
-    if (complete) decoder.Finish(text);
-    return text;
+    decoded = kUtf8ByteOrderMark;
+    decoder.Decode(start.substr(2), decoded);
+    if (complete) decoder.Finish(decoded);
+    return decoded;
 }
+
+// Bytes in memory as a file to load, without a copy of them.
+class CViewFile : public CFile {
+public:
+    explicit CViewFile(std::string_view bytes) : m_rest(bytes) {}
+    unsigned Read(void* buffer, unsigned count) override {
+        const std::size_t n = std::min<std::size_t>(count, m_rest.size());
+        std::memcpy(buffer, m_rest.data(), n);
+        m_rest.remove_prefix(n);
+        return static_cast<unsigned>(n);
+    }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+    std::uint64_t GetLength() const override { return m_rest.size(); }
+
+private:
+    std::string_view m_rest;
+};
 
 bool IsUtf8File(std::string_view text) {
     if (text.starts_with(kUtf8ByteOrderMark)) return true;
@@ -76,21 +97,33 @@ constexpr std::array<unsigned char, 31> kWindows1250Letters = {
     0xB3, 0xB9, 0xBA, 0xBC, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC,
     0xCD, 0xCE, 0xD9, 0xDA, 0xDB, 0xDC, 0xDF, 0xEF, 0xF1, 0xF2, 0xF3, 0xF4, 0xF9, 0xFA, 0xFE};
 
-bool IsAsciiLetter(char ch) {
-    return std::isalpha(static_cast<unsigned char>(ch)) != 0;
-}
+// The bytes as the check of Windows-1250 needs them, one table each.
+struct ByteTables {
+    std::array<unsigned char, 256> letter1250{};  // in kWindows1250Letters
+    std::array<unsigned char, 256> afterLetter{};  // ř and ž, a sign only after a letter
+    std::array<unsigned char, 256> asciiLetter{};
+};
+
+constexpr ByteTables kTables = [] {
+    ByteTables tables;
+    for (const unsigned char byte : kWindows1250Letters) tables.letter1250[byte] = 1;
+    tables.afterLetter[0xF8] = tables.afterLetter[0x9E] = 1;
+    for (int byte = 'A'; byte <= 'Z'; ++byte) tables.asciiLetter[byte] = tables.asciiLetter[byte + 32] = 1;
+    return tables;
+}();
 
 // ř and ž of Windows-1250 are ° and × in code page 852, which follow a
-// digit there ("20 °C", "3×"), never a letter as in "Kateřina".
+// digit there ("20 °C", "3×"), never a letter as in "Kateřina". The loop
+// has no branch per byte, so that it keeps pace with the bytes.
 bool LooksLikeWindows1250(std::string_view text) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x80) continue;
-        if (std::find(kWindows1250Letters.begin(), kWindows1250Letters.end(), byte) != kWindows1250Letters.end())
-            return true;
-        if ((byte == 0xF8 || byte == 0x9E) && at > 0 && IsAsciiLetter(text[at - 1])) return true;
+    unsigned found = 0;
+    unsigned char previous = 0;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        found |= kTables.letter1250[byte] | (kTables.afterLetter[byte] & kTables.asciiLetter[previous]);
+        previous = byte;
     }
-    return false;
+    return found != 0;
 }
 
 // Whether text[at], an "&", begins one of XML's own references: the five
@@ -193,7 +226,7 @@ int FirstRecordLine(std::string_view text) {
 
 void CheckValues(std::string_view text, bool complete, std::vector<std::string>& warnings) {
     CXmlDoc probe;
-    CMemFile file{std::string(text)};
+    CViewFile file(text);
     CArchive ar(&file, CArchive::load);
     probe.ReadDataFile(ar);
     ValueCheck check(warnings, FirstRecordLine(text));
@@ -209,7 +242,8 @@ void CheckValues(std::string_view text, bool complete, std::vector<std::string>&
 }  // namespace
 
 std::vector<std::string> CheckDataFile(std::string_view start, bool complete) {
-    const std::string text = TextOf(start, complete);
+    std::string decoded;
+    const std::string_view text = TextOf(start, complete, decoded);
     std::vector<std::string> warnings;
     if (EndsLinesInLfAlone(text))
         warnings.push_back("its lines end in LF alone, so the data file reads as one long line: "
