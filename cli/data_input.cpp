@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -38,15 +39,18 @@ bool DataInput::Load(CXmlDoc& doc) {
 // Standard input is read whole, then converted as a file would be; relative
 // names in it count from the current folder.
 bool DataInput::LoadStandardInput(CXmlDoc& doc) {
+    std::string bytes;
     try {
-        m_start = ReadStandardInput();
+        bytes = ReadStandardInput();
+        m_start = bytes.substr(0, kCheckedBytes);
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
-    m_empty = m_start.empty();
-    CMemFile file(m_start);
+    m_empty = bytes.empty();
+    m_complete = bytes.size() <= kCheckedBytes;
+    CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::load);
-    if (!m_start.empty()) doc.ReadDataFile(ar);
+    if (!m_empty) doc.ReadDataFile(ar);
     doc.UseSystemPaths();
     return true;
 }

@@ -31,7 +31,7 @@ private:
     void ReadStart();
 
     std::string m_argument;
-    std::string m_start;      // the whole of standard input, or a file's first bytes
+    std::string m_start;      // the data file's first bytes
     bool m_complete = true;   // m_start is the whole data file
     bool m_empty = false;
 };

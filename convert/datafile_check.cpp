@@ -33,7 +33,7 @@ public:
     explicit CViewFile(std::string_view bytes) : m_rest(bytes) {}
     unsigned Read(void* buffer, unsigned count) override {
         const std::size_t n = std::min<std::size_t>(count, m_rest.size());
-        std::memcpy(buffer, m_rest.data(), n);
+        if (n > 0) std::memcpy(buffer, m_rest.data(), n);
         m_rest.remove_prefix(n);
         return static_cast<unsigned>(n);
     }

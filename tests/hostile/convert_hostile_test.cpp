@@ -45,6 +45,12 @@ std::vector<Case> Cases() {
          prefix + "data.txt: the data file is empty\n", {}},
         {"DataFilePathTooLong", [](const Stage&) {}, "pdfform-convert " + longPath, 1,
          prefix + "File error on \"" + longPath + "\": the path is too long.\n", {}},
+        // "-": the data file comes from standard input; its names count
+        // from the current folder.
+        {"StandardInput", [](const Stage& s) { s.Write("work/data.txt", kData); }, "cat data.txt | pdfform-convert -",
+         0, "", {"+work/f.XFDF"}},
+        {"StandardInputEmpty", [](const Stage&) {}, "printf '' | pdfform-convert -", 1,
+         prefix + "standard input: the data file is empty\n", {}},
         {"NameTooLongForTheSystem", [](const Stage&) {}, "pdfform-convert " + std::string(300, 'd'), 1,
          prefix + "Cannot open the file \"<work>/" + std::string(300, 'd') + "\": the path is too long.\n", {}},
         // Over Windows' 260 bytes, within the system's limit.
