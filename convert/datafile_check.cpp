@@ -108,7 +108,7 @@ constexpr ByteTables kTables = [] {
     ByteTables tables;
     for (const unsigned char byte : kWindows1250Letters) tables.letter1250[byte] = 1;
     tables.afterLetter[0xF8] = tables.afterLetter[0x9E] = 1;
-    for (int byte = 'A'; byte <= 'Z'; ++byte) tables.asciiLetter[byte] = tables.asciiLetter[byte + 32] = 1;
+    for (std::size_t byte = 'A'; byte <= 'Z'; ++byte) tables.asciiLetter[byte] = tables.asciiLetter[byte + 32] = 1;
     return tables;
 }();
 

@@ -35,9 +35,9 @@ Utf16Order Utf16OrderOf(std::string_view start) {
 
 void Utf16Decoder::Decode(std::string_view bytes, std::string& out) {
     for (const char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
+        const unsigned byte = static_cast<unsigned char>(ch);
         if (m_oddByte < 0) {
-            m_oddByte = byte;
+            m_oddByte = static_cast<int>(byte);
             continue;
         }
         const unsigned first = static_cast<unsigned>(m_oddByte);
