@@ -1,5 +1,6 @@
 #include "cli/convert_job.h"
 
+#include "cli/data_input.h"
 #include "cli/pdf_option.h"
 
 #include "convert/xmldoc.h"
@@ -66,9 +67,11 @@ void PrintError(const CString& message) {
     std::fprintf(stderr, "pdfform-convert: %s\n", message.GetString());
 }
 
-bool OpenDataFile(CXmlDoc& doc, const std::string& path) {
-    doc.SetPathName(CString(path), FALSE);
-    return doc.OpenDataFile() != FALSE;
+// What looks wrong in the data file, on standard error; the conversion goes
+// on as it would without them.
+void PrintWarnings(const DataInput& data) {
+    for (const std::string& warning : data.Warnings())
+        std::fprintf(stderr, "pdfform-convert: warning: %s: %s\n", data.Name().c_str(), warning.c_str());
 }
 
 // The XFDF document of the data file, in memory.
@@ -82,11 +85,8 @@ std::string XfdfOf(CXmlDoc& doc) {
 
 // A data file that names no XFDF file, because it is empty or lacks the
 // line that names it.
-void ReportNoXfdfNamed(const std::string& dataFile) {
-    CFile file;
-    const bool empty = file.Open(CString(dataFile), CFile::modeRead | CFile::shareDenyNone) &&
-                       file.GetLength() == 0;
-    PrintError(CString(dataFile + (empty ? ": the data file is empty" : ": the data file names no XFDF file")));
+void ReportNoXfdfNamed(const DataInput& data) {
+    PrintError(CString(data.Name() + (data.IsEmpty() ? ": the data file is empty" : ": the data file names no XFDF file")));
 }
 
 bool WriteToStdout(CDocument& xfdf) {
@@ -105,10 +105,10 @@ bool WriteToStdout(CDocument& xfdf) {
 
 // Saves xfdf, the XFDF document of doc, where the options or the data file
 // say. Failures are reported on standard error; returns whether it was saved.
-bool SaveXfdf(CDocument& xfdf, const CXmlDoc& doc, const ConvertOptions& options) {
+bool SaveXfdf(CDocument& xfdf, const CXmlDoc& doc, const DataInput& data, const ConvertOptions& options) {
     if (options.output == "-") return WriteToStdout(xfdf);
     if (!options.hasOutput && doc.m_strXfdfPath.IsEmpty()) {
-        ReportNoXfdfNamed(options.dataFile);
+        ReportNoXfdfNamed(data);
         return false;
     }
     xfdf.SetPathName(options.hasOutput ? CString(options.output) : doc.m_strXfdfPath, FALSE);
@@ -118,9 +118,9 @@ bool SaveXfdf(CDocument& xfdf, const CXmlDoc& doc, const ConvertOptions& options
 
 // With --pdf: the XFDF document is made once, in memory; the same bytes are
 // saved and filled into the form.
-int ConvertAndFill(CXmlDoc& doc, const ConvertOptions& options) {
+int ConvertAndFill(CXmlDoc& doc, const DataInput& data, const ConvertOptions& options) {
     CXfdfBytes xfdf(XfdfOf(doc));
-    if (!SaveXfdf(xfdf, doc, options)) return kExitFailed;
+    if (!SaveXfdf(xfdf, doc, data, options)) return kExitFailed;
     return WriteFilledPdf(xfdf.Bytes(), doc.m_strPdfPath.Str(), options);
 }
 
@@ -129,10 +129,12 @@ int ConvertAndFill(CXmlDoc& doc, const ConvertOptions& options) {
 int RunConvertJob(const ConvertOptions& options) {
     SetFailureReporter(PrintError);
     CXmlDoc doc;
+    DataInput data(options.dataFile);
     try {
-        if (!OpenDataFile(doc, options.dataFile)) return kExitFailed;
-        if (!options.pdfOutput.empty()) return ConvertAndFill(doc, options);
-        return SaveXfdf(doc, doc, options) ? kExitOk : kExitFailed;
+        if (!data.Load(doc)) return kExitFailed;
+        if (!options.quiet) PrintWarnings(data);
+        if (!options.pdfOutput.empty()) return ConvertAndFill(doc, data, options);
+        return SaveXfdf(doc, doc, data, options) ? kExitOk : kExitFailed;
     } catch (const CException& e) {
         PrintError(e.GetErrorMessage());
         return kExitFailed;

@@ -29,6 +29,8 @@ std::string ParseOptions(const std::vector<std::string>& args, ConvertOptions& o
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            options.quiet = true;
         } else if (arg == "--version") {
             options.version = true;
         } else if (arg.rfind("-o", 0) == 0 || arg.rfind("--output=", 0) == 0 || arg == "--output") {
@@ -57,8 +59,9 @@ std::string ParseOptions(const std::vector<std::string>& args, ConvertOptions& o
 }
 
 std::string UsageText() {
-    return "Usage: pdfform-convert [-o OUT] [--pdf OUT.pdf [--flatten]] DATAFILE\n"
+    return "Usage: pdfform-convert [-q] [-o OUT] [--pdf OUT.pdf [--flatten]] DATAFILE\n"
            "Converts a pdfform data file into an XFDF file, without any window.\n"
+           "DATAFILE \"-\" reads the data file from standard input.\n"
            "\n"
            "  -o OUT, --output=OUT  write the XFDF to OUT instead of the path the data\n"
            "                        file names; \"-o -\" writes it to standard output\n"
@@ -69,6 +72,9 @@ std::string UsageText() {
            "  --flatten             with --pdf: the values become part of the pages and\n"
            "                        the copy has no fields left, for printing and\n"
            "                        archiving\n"
+           "  -q, --quiet           no warnings about a data file that looks wrong (lines\n"
+           "                        ended by LF alone, another code page, values of a\n"
+           "                        UTF-8 file that are not XML text)\n"
            "  -h, --help            show this help and exit\n"
            "      --version         show the version and exit\n"
            "\n"

@@ -5,11 +5,12 @@
 #include <vector>
 
 struct ConvertOptions {
-    std::string dataFile;
+    std::string dataFile;  // "-": standard input
     std::string output;  // empty: the path the data file names; "-": standard output
     bool hasOutput = false;
     std::string pdfOutput;  // --pdf OUT.pdf: also write the filled form there ("-": standard output)
     bool flatten = false;   // --flatten: that copy without fields, its values part of the pages
+    bool quiet = false;  // --quiet: no warnings about the data file
     bool help = false;
     bool version = false;
 };

@@ -80,7 +80,8 @@ std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
 
 int WriteFilledPdf(const std::string& xfdf, const std::string& formPath, const ConvertOptions& options) {
     try {
-        const auto problems = FillTo({formPath, xfdf, options.dataFile, options.pdfOutput, options.flatten});
+        const std::string xfdfName = options.dataFile == "-" ? "standard input" : options.dataFile;
+        const auto problems = FillTo({formPath, xfdf, xfdfName, options.pdfOutput, options.flatten});
         for (const std::string& line : pdfform::EnglishProblems(problems))
             std::fprintf(stderr, "pdfform-convert: warning: %s\n", line.c_str());
         return kExitOk;

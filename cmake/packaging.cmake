@@ -1,6 +1,6 @@
 # The Debian package of the Linux programs (cpack -G DEB): the three
 # programs, the XFDF file type, the desktop entry, the icons, the man pages,
-# the README, the examples and the copyright file. Its dependencies are
+# the README (its links only to what the package holds), the examples and the copyright file. Its dependencies are
 # computed from the binaries by dpkg-shlibdeps. The desktop's databases are
 # refreshed by the triggers of shared-mime-info and desktop-file-utils when
 # the package installs its files, so the package needs no scripts of its own.
@@ -35,13 +35,19 @@ file(WRITE ${packaging_out}/changelog
   "  * Release ${PROJECT_VERSION}.\n\n"
   " -- The pdfform developers <pdfform@example.org>  ${changelog_date}\n")
 pdfform_gzip(${packaging_out}/changelog ${packaging_out}/changelog.gz)
-pdfform_gzip(${PROJECT_SOURCE_DIR}/README.md ${packaging_out}/README.md.gz)
+add_custom_command(OUTPUT ${packaging_out}/README.md
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/README.md -DOUTPUT=${packaging_out}/README.md
+          -P ${PROJECT_SOURCE_DIR}/cmake/installed_readme.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/installed_readme.cmake)
+pdfform_gzip(${packaging_out}/README.md ${packaging_out}/README.md.gz)
 list(APPEND packaging_files ${packaging_out}/changelog.gz ${packaging_out}/README.md.gz)
 add_custom_target(pdfform_packaging_files ALL DEPENDS ${packaging_files})
 
 install(FILES ${packaging_out}/changelog.gz ${packaging_out}/README.md.gz
               ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${doc_dir})
+# The picture that the README shows.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/view-example.png DESTINATION ${doc_dir}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/zadost-cp852.txt ${PROJECT_SOURCE_DIR}/examples/zadost-utf8.txt
               ${PROJECT_SOURCE_DIR}/examples/tiskopis.PDF
         DESTINATION ${doc_dir}/examples)
@@ -59,6 +65,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The XFDF file type and the handler list are the desktop's databases,
 # which these packages keep up to date.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, desktop-file-utils")
+# pdfform-view opens the filled copies in the desktop's PDF viewer.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pdf-viewer")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows filled-in PDF forms from a data file")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -3,6 +3,8 @@
 
 #include "convert/xmldoc.h"
 
+#include "convert/utf16_input.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -122,9 +124,21 @@ private:
 
 }  // namespace
 
+// A file that begins with the UTF-16 byte order mark is read as the UTF-8
+// data file with a byte order mark that it stands for.
 void CXmlDoc::ReadDataFile(CArchive& ar) {
-    ReadHeader(ar);
-    ReadRecords(ar);
+    char start[2];
+    const Utf16Order order = Utf16OrderOf(std::string_view(start, ar.Peek(start, sizeof start)));
+    if (order == Utf16Order::none) {
+        ReadHeader(ar);
+        ReadRecords(ar);
+        return;
+    }
+    ar.Read(start, sizeof start);
+    CUtf16File utf8(ar, order);
+    CArchive decoded(&utf8, CArchive::load);
+    ReadHeader(decoded);
+    ReadRecords(decoded);
 }
 
 // A file that begins with the UTF-8 byte order mark (as Windows editors

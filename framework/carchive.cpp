@@ -14,6 +14,21 @@ bool CArchive::FillBuffer() {
     return m_end > 0;
 }
 
+unsigned CArchive::Peek(void* buffer, unsigned count) {
+    count = std::min(count, kBufferSize);
+    if (m_end - m_pos < count && !m_closed && m_mode == load) {
+        // Keep what is buffered at the front and fill up behind it.
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
+        m_end -= m_pos;
+        m_pos = 0;
+        for (unsigned got = 1; m_end < count && got > 0; m_end += got)
+            got = m_file->Read(m_buffer.data() + m_end, kBufferSize - m_end);
+    }
+    const unsigned n = std::min(count, m_end - m_pos);
+    std::memcpy(buffer, m_buffer.data() + m_pos, n);
+    return n;
+}
+
 unsigned CArchive::Read(void* buffer, unsigned count) {
     auto* out = static_cast<char*>(buffer);
     unsigned done = 0;

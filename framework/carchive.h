@@ -34,6 +34,11 @@ public:
     // file. Throws CFileException on a read error.
     unsigned Read(void* buffer, unsigned count);
 
+    // Load: copies up to count bytes (at most kBufferSize) that come next
+    // into buffer without reading past them; returns how many there are,
+    // fewer only at the end of the file.
+    unsigned Peek(void* buffer, unsigned count);
+
     // Load: the next byte (0..255), or -1 at the end of the file.
     int ReadByte() {
         if (m_pos == m_end && !FillBuffer()) return -1;

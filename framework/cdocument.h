@@ -33,7 +33,8 @@ public:
 
     // Stores the fully qualified form of path as the document's path name.
     // Throws CFileException (and keeps the old name) when path cannot be
-    // qualified or has 260 characters or more once qualified.
+    // qualified or is longer than the system's limit once qualified
+    // (CFile::FullPath).
     virtual void SetPathName(const CString& path, BOOL addToRecentFiles = TRUE);
     const CString& GetPathName() const { return m_strPathName; }
 

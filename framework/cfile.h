@@ -72,10 +72,9 @@ public:
     // The fully qualified form of path (a relative path is resolved against
     // the current directory). Throws CFileException: badPath when the path
     // cannot be qualified (it is empty or holds a zero byte), pathTooLong
-    // when it or its qualified form has 260 characters or more.
+    // when it or its qualified form is longer than the system's limit
+    // (os::LongestPath: 259 bytes on Windows, 4095 on Linux).
     static CString FullPath(const CString& path);
-
-    static constexpr int kMaxPath = 260;
 
 protected:
     CString m_strFileName;

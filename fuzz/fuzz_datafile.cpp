@@ -42,11 +42,56 @@ std::string Store(CXmlDoc& doc) {
     return file.Data();
 }
 
+// The UTF-8 of one code point.
+void PutUtf8(std::uint32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// A file with the UTF-16 byte order mark reads as its UTF-8 with the UTF-8
+// mark: each unit as its character, a surrogate pair as one, anything else
+// (a lone surrogate, an odd last byte) as U+FFFD. Other files as they are.
+std::string AsReaderReads(std::string_view bytes) {
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF")) return std::string(bytes);
+    std::vector<std::uint32_t> units;
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        const auto a = static_cast<unsigned char>(bytes[at]);
+        const auto b = static_cast<unsigned char>(bytes[at + 1]);
+        units.push_back(static_cast<std::uint32_t>(little ? (b << 8 | a) : (a << 8 | b)));
+    }
+    std::string text = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t unit = units[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            PutUtf8(0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00), text);
+        } else {
+            PutUtf8(unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit, text);
+        }
+    }
+    if (bytes.size() % 2 != 0) PutUtf8(0xFFFD, text);
+    return text;
+}
+
 // The reader's rules, byte by byte, as a model to compare with: header
 // lines, then the record assembly.
 class ReaderModel {
 public:
-    explicit ReaderModel(std::string_view bytes) : m_bytes(bytes) {}
+    explicit ReaderModel(std::string_view bytes) : m_text(AsReaderReads(bytes)), m_bytes(m_text) {}
 
     std::vector<std::string> Records() {
         SkipHeader();
@@ -92,6 +137,7 @@ private:
         if (!line.starts_with('"')) Line();
     }
 
+    std::string m_text;
     std::string_view m_bytes;
     std::size_t m_pos = 0;
 };

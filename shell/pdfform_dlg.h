@@ -30,8 +30,8 @@ public:
     //      followed by the command line when the program could not be
     //      started;
     //   4. else IDS_ACROBAT_NOT_FOUND with the error icon.
-    // An XFDF path that the document refuses (it cannot be qualified, or has
-    // 260 characters or more) is reported with the framework's message for
+    // An XFDF path that the document refuses (it cannot be qualified, or is
+    // longer than the system's limit: 259 bytes on Windows) is reported with the framework's message for
     // the file error; then nothing is written or launched.
     void ShowForm();
 
@@ -61,8 +61,8 @@ protected:
     // the window's hidden fields. A failed check clears m_bReady and then
     // shows IDS_DATA_FILE_NOT_FOUND (data file) or IDS_PDF_FORM_NOT_FOUND
     // (PDF form), IDS_DATA_FILE_EMPTY for an empty data file, or
-    // IDS_PATH_TOO_LONG for a path of either that is too long (260
-    // characters or more once qualified), with the path appended as it
+    // IDS_PATH_TOO_LONG for a path of either that is too long (over the
+    // system's limit once qualified, or for the system), with the path appended as it
     // stands. A framework failure (a data file the document cannot take) is
     // shown with the framework's message and also leaves the dialog not
     // ready.

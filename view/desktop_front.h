@@ -16,6 +16,7 @@ class DesktopFront {
 public:
     // hasDisplay: GTK is initialised and dialogs can be shown.
     explicit DesktopFront(bool hasDisplay) : hasDisplay_(hasDisplay) {}
+    bool HasDisplay() const { return hasDisplay_; }
 
     // Writes english to standard error (prefixed "pdfform-view: ") and, with
     // a display, shows czech in a modal dialog with the error or warning icon.

@@ -7,6 +7,7 @@
 #include "fill/isolated_fill.h"
 #include "platform/gtk/glib_ptr.h"
 #include "view/desktop_front.h"
+#include "view/fill_progress.h"
 #include "view/filled_copy.h"
 #include "view/view_messages.h"
 #include "view/xfdf_registration.h"
@@ -69,7 +70,9 @@ int ShowXfdf(const std::string& xfdfPath, const pdfform::DesktopFront& desktop) 
         const std::string formPath = pdfform::FormPathOf(xfdfPath, pdfform::ParseXfdf(bytes, xfdfPath));
         const std::string folder = ReadyCopyFolder(xfdfPath, formPath);
         const std::string copyPath = pdfform::FilledCopyPath(folder, xfdfPath, formPath);
-        const auto problems = pdfform::FillFormIsolated({formPath, std::move(bytes), xfdfPath, copyPath});
+        const auto problems = pdfform::FillShowingProgress(
+            [&] { return pdfform::FillFormIsolated({formPath, std::move(bytes), xfdfPath, copyPath}); }, formPath,
+            desktop.HasDisplay());
         pdfform::RecordCopy(folder, copyPath);
         desktop.OpenPdf(copyPath);
         ReportProblems(desktop, problems);

@@ -103,6 +103,11 @@ void UseUtf8FileNames();
 // always where file names ignore case (Windows).
 bool FindWithExtensionInOtherCase(const std::string& path, std::string& found);
 
+// The longest path, in bytes, that the file operations take: the system's
+// own limit on Linux (PATH_MAX less its terminating zero byte, 4095); 259
+// on Windows, whose programs keep the limit of MAX_PATH.
+std::size_t LongestPath();
+
 // The fully qualified form of path: a relative path is resolved against the
 // current directory; "." and ".." parts are resolved by name. False when
 // the path cannot be qualified.

@@ -147,6 +147,15 @@ void ProgressWindow::SetControlText(int controlId, const CString& text) {
         gtk_entry_set_text(GTK_ENTRY(control->second), shown.c_str());
 }
 
+void ProgressWindow::SetWaitTextCutInTheMiddle(const CString& text) {
+    const auto control = m_controls.find(IDC_WAIT_TEXT);
+    if (control == m_controls.end()) return;
+    GtkLabel* label = GTK_LABEL(control->second);
+    gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_MIDDLE);
+    const std::string shown = Displayable(text);
+    gtk_label_set_text(label, shown.c_str());
+}
+
 void ProgressWindow::SetIcons(GList* pixbufs) {
     if (m_window && pixbufs) gtk_window_set_icon_list(GTK_WINDOW(m_window), pixbufs);
 }

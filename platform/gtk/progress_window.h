@@ -30,6 +30,9 @@ public:
     void ShowPaths(const CString& dataFile, const CString& xfdfFile, const CString& pdfFile) override;
     // The text of a control of the dialog (IDC_...).
     void SetControlText(int controlId, const CString& text);
+    // The wait text (IDC_WAIT_TEXT) as text, cut in the middle with "…"
+    // where it is wider than its line.
+    void SetWaitTextCutInTheMiddle(const CString& text);
     // The window icon in several sizes (a GList of GdkPixbuf, not taken
     // over: the window keeps references of its own).
     void SetIcons(GList* pixbufs);

@@ -32,7 +32,10 @@ check() {  # DESCRIPTION COMMAND...
 }
 
 echo "-- lintian"
-check "lintian reports no error" lintian --fail-on error "$deb"
+# Informational tags too: the hardening tags (no fortified functions, no
+# bindnow) are informational.
+check "lintian reports nothing, informational tags included" \
+  lintian --display-info --fail-on error,warning,info "$deb"
 
 # A clean state: a package left from an earlier run goes first.
 export DEBIAN_FRONTEND=noninteractive
@@ -68,6 +71,16 @@ check "--version gives the package's version" \
 check "XFDF files are of their own type" bash -c "[[ '$(xfdf_type)' == *application/vnd.adobe.xfdf* ]]"
 check "pdfform-view is the application for XFDF files" \
   bash -c "[[ '$(xfdf_handler)' == *pdfform-view.desktop* ]]"
+readme_links() { zcat /usr/share/doc/pdfform/README.md.gz | grep -o '](\([^)]*\))' | sed 's/^](//; s/)$//' |
+  grep -v '^[a-z]*:' || true; }
+missing_links=$(readme_links | while read -r link; do
+  [ -e "/usr/share/doc/pdfform/$link" ] || echo "$link"; done)
+check "the installed README links only to files the package holds" test -z "$missing_links"
+check "the desktop entry shows the package's own icon" \
+  bash -c "grep -qx 'Icon=pdfform' /usr/share/applications/pdfform-view.desktop &&
+           dpkg -L pdfform | grep -q '/icons/hicolor/.*/apps/pdfform.png$'"
+check "the package recommends a PDF viewer" \
+  bash -c "dpkg-deb -f '$deb' Recommends | grep -qw pdf-viewer"
 for page in pdfform pdfform-convert pdfform-view; do
   check "man $page renders" bash -c "MANWIDTH=80 man -P cat $page 2>&1 | grep -q '^EXIT STATUS'"
 done

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -243,13 +245,19 @@ TEST_F(SaveXfdfTest, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.xfdf"});
 }
 
-TEST(SetPathNameTest, RefusesPathsOf260BytesOrMore) {
+// The system's limit on Linux: PATH_MAX less the terminating zero byte.
+const int kLongest = PATH_MAX - 1;
+
+TEST(SetPathNameTest, RefusesPathsOverTheSystemsLimit) {
     CXmlDoc doc;
     doc.SetPathName("/tmp/old.txt", FALSE);
-    const std::string ok = "/" + std::string(258, 'a');  // 259 bytes
-    doc.SetPathName(Path(ok), FALSE);
-    EXPECT_EQ(Bytes(doc.GetPathName()), ok);
-    for (int length : {260, 261, 1000}) {
+    for (int length : {259, 260, 300, kLongest}) {
+        const std::string ok = "/" + std::string(length - 1, 'a');
+        doc.SetPathName(Path(ok), FALSE);
+        EXPECT_EQ(Bytes(doc.GetPathName()), ok);
+    }
+    const std::string ok = Bytes(doc.GetPathName());
+    for (int length : {kLongest + 1, kLongest + 2, 3 * kLongest}) {
         const std::string tooLong = "/" + std::string(length - 1, 'b');
         EXPECT_THROW(doc.SetPathName(Path(tooLong), FALSE), CFileException) << length;
         EXPECT_EQ(Bytes(doc.GetPathName()), ok) << length;
@@ -277,7 +285,7 @@ TEST(SetPathNameTest, QualifiesARelativePathAgainstTheCurrentDirectory) {
         CurrentDirectory cd(base);
         doc.SetPathName("sub/../out.xfdf", FALSE);
         // The qualified form counts: a short relative name can be too long.
-        const int room = 260 - static_cast<int>(base.size()) - 1;
+        const int room = kLongest + 1 - static_cast<int>(base.size()) - 1;
         EXPECT_THROW(doc.SetPathName(Path(std::string(room, 'r')), FALSE), CFileException);
         doc.SetPathName(Path(std::string(room - 1, 'r')), FALSE);
         EXPECT_EQ(Bytes(doc.GetPathName()), base + "/" + std::string(room - 1, 'r'));

@@ -214,6 +214,27 @@ FIXTURES["bom_target"] = (
          rich(u8("Příjmení"), u8("font-family:'Čeština'"), u8("Dvořák"))),
 )
 
+# A data file saved as UTF-16 (Notepad's "Unicode"), in either byte order,
+# is read as its UTF-8 twin with the byte order mark: the marker line after
+# the mark is read as usual, a value may run over several lines, and a
+# character beyond U+FFFF (a surrogate pair in UTF-16) comes through whole.
+UTF16_TWIN_TEXT = (
+    "[UTF-8]\r\n"
+    '"C:\\Temp\\f127 C:\\Formuláře\\žádost"\r\n'
+    '"Jméno" "Kateřina Dvořáková"\r\n'
+    '"Adresa" "Hlavní 12\r\n110 00 Praha 1"\r\n'
+    '"Znak" "\U0001D11E &amp; €"\r\n'
+)
+UTF16_TWIN_XFDF = xfdf(
+    u8("C:\\Formuláře\\žádost.PDF"),
+    plain(u8("Jméno"), u8("Kateřina Dvořáková")),
+    plain(u8("Adresa"), u8("Hlavní 12\r\n110 00 Praha 1")),
+    plain(u8("Znak"), u8("\U0001D11E &amp; €")),
+)
+FIXTURES["utf16_twin_utf8"] = (BOM + u8(UTF16_TWIN_TEXT), UTF16_TWIN_XFDF)
+FIXTURES["utf16_twin_le"] = (b"\xff\xfe" + UTF16_TWIN_TEXT.encode("utf-16-le"), UTF16_TWIN_XFDF)
+FIXTURES["utf16_twin_be"] = (b"\xfe\xff" + UTF16_TWIN_TEXT.encode("utf-16-be"), UTF16_TWIN_XFDF)
+
 # Header lines only, and less.
 FIXTURES["empty_body"] = (
     b'"C:\\Temp\\prazdny C:\\Forms\\prazdny"\r\n',

@@ -38,12 +38,28 @@ void DataAndForm(const Stage& stage) {
 
 std::vector<Case> Cases() {
     const std::string prefix = "pdfform-convert: ";
-    const std::string longPath(300, 'd');
+    const std::string longPath(5000, 'd');
+    const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
     return {
         {"EmptyDataFile", [](const Stage& s) { s.Write("work/data.txt", ""); }, "pdfform-convert data.txt", 1,
          prefix + "data.txt: the data file is empty\n", {}},
         {"DataFilePathTooLong", [](const Stage&) {}, "pdfform-convert " + longPath, 1,
          prefix + "File error on \"" + longPath + "\": the path is too long.\n", {}},
+        // "-": the data file comes from standard input; its names count
+        // from the current folder.
+        {"StandardInput", [](const Stage& s) { s.Write("work/data.txt", kData); }, "cat data.txt | pdfform-convert -",
+         0, "", {"+work/f.XFDF"}},
+        {"StandardInputEmpty", [](const Stage&) {}, "printf '' | pdfform-convert -", 1,
+         prefix + "standard input: the data file is empty\n", {}},
+        {"NameTooLongForTheSystem", [](const Stage&) {}, "pdfform-convert " + std::string(300, 'd'), 1,
+         prefix + "Cannot open the file \"<work>/" + std::string(300, 'd') + "\": the path is too long.\n", {}},
+        // Over Windows' 260 bytes, within the system's limit.
+        {"PathsOf300Bytes",
+         [deep](const Stage& s) {
+             s.Folder("work/" + deep);
+             s.Write("work/" + deep + "/data.txt", deep + "/out\r\n" + deep + "/form\r\n\"Jmeno\" \"Jan\"\r\n");
+         },
+         "pdfform-convert " + deep + "/data.txt", 0, "", {"+work/" + deep + "/out.XFDF"}},
         {"DataFileIsAPipe", [](const Stage& s) { s.Fifo("work/data.txt"); }, "pdfform-convert data.txt", 1,
          prefix + "Cannot open the file \"<work>/data.txt\": it is a folder or a device, not a file.\n", {}},
         {"DeviceAsTarget", DataAndForm, "pdfform-convert -o /dev/null data.txt", 1,

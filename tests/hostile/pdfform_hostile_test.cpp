@@ -66,12 +66,22 @@ std::vector<Case> Cases() {
             Acrobat(stage, exec);
         };
     };
+    const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
     const std::string attackData = kAttack + "\r\nform\r\n\"Jmeno\" \"Jan\"\r\n";
     return {
         {"EmptyDataFile", [](const Stage& s) { s.Write("work/data.txt", ""); }, "pdfform data.txt",
          Printed(PDFFORM_TEXT_149 "data.txt"), {}, {}},
         {"DataFilePathTooLong", [](const Stage&) {}, "pdfform " + std::string(300, 'd'),
          Printed(PDFFORM_TEXT_150 + std::string(300, 'd')), {}, {}},
+        // Over Windows' 260 bytes, within the system's limit.
+        {"PathsOf300Bytes",
+         [deep](const Stage& s) {
+             s.Folder("work/" + deep);
+             s.Write("work/" + deep + "/data.txt", deep + "/out\r\n" + deep + "/form\r\n\"Jmeno\" \"Jan\"\r\n");
+             s.Write("work/" + deep + "/form.PDF", "%PDF-1.4\n");
+             Acrobat(s, "RECORDER %f");
+         },
+         "pdfform " + deep + "/data.txt", "", {"<work>/" + deep + "/out.XFDF"}, {"+work/" + deep + "/out.XFDF"}},
         {"ShellCommandInTheExecLineGetsTheFileQuoted", withAcrobat(attackData, "sh -c \"RECORDER acro %f\""),
          "pdfform data.txt", "", {"acro", "<work>/" + kAttack + ".XFDF"}, {"+work/" + kAttack + ".XFDF"}},
         {"ExecLineOverTheLimit", withAcrobat(kData, "RECORDER " + std::string(260, 'x') + " %f"),
@@ -147,6 +157,39 @@ TEST_P(PdfformHostile, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PdfformHostile, ::testing::ValuesIn(Cases()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace hostile
+
+namespace hostile {
+namespace {
+
+// --help and --version are answered on standard output, without a display
+// and without looking for a data file; after "--" or a data file they are
+// arguments like any other.
+TEST(PdfformInformation, HelpAndVersion) {
+    const struct {
+        std::string command;
+        int status;
+        std::string outStart;
+        std::string err;
+    } cases[] = {
+        {"pdfform --version", 0, "pdfform " PDFFORM_VERSION "\n", ""},
+        {"pdfform --help", 0, "Usage: pdfform DATAFILE\n", ""},
+        {"pdfform -h", 0, "Usage: pdfform DATAFILE\n", ""},
+        {"pdfform -x --version", 0, "pdfform " PDFFORM_VERSION "\n", ""},
+        {"pdfform --version >/dev/full", 1, "", "pdfform: cannot write to standard output: No space left on device\n"},
+        {"pdfform -- --version", 0, "", Printed(PDFFORM_TEXT_146 "--version")},
+        {"pdfform nothing.txt --version", 0, "", Printed(PDFFORM_TEXT_146 "nothing.txt")},
+    };
+    for (const auto& c : cases) {
+        const Stage stage;
+        const Result result = stage.Run(WithProgram(c.command, "pdfform", PDFFORM_EXE));
+        EXPECT_EQ(result.status, c.status) << c.command;
+        EXPECT_EQ(result.out.substr(0, c.outStart.size()), c.outStart) << c.command;
+        EXPECT_EQ(result.err, c.err) << c.command;
+    }
+}
 
 }  // namespace
 }  // namespace hostile

@@ -20,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kDeviceMessage = "it is a device, a pipe or a socket, not a file";
+// Three folders of 100 bytes: a path of over 300 bytes.
+const std::string kDeep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf>\n<fields>\n";
 
 std::string Xfdf(const std::string& fields, const std::string& href) {
@@ -147,6 +149,15 @@ std::vector<Case> Cases() {
              s.Write("work/a.xfdf", Xfdf(lacking, "form.pdf"));
          },
          "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a.pdf"}, aCopy},
+        // Over Windows' 260 bytes, within the system's limit.
+        {"PathsOf300Bytes",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Folder("work/" + kDeep);
+             fs::copy_file(FORM_PDF, s / ("work/" + kDeep + "/form.pdf"));
+             s.Write("work/" + kDeep + "/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+         },
+         "pdfform-view " + kDeep + "/a.xfdf", 0, "", {"<home>/cache/pdfform/a.pdf"}, aCopy},
         {"HelpOnAFullDevice", [](const Stage&) {}, "pdfform-view --help >/dev/full", 1,
          prefix + "cannot write to standard output: No space left on device\n", {}, {}},
         {"RegisteredEntryButNotOnPath",

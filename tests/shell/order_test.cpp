@@ -7,6 +7,7 @@
 #include "res/texts.h"
 #include "shell/pdfform_app.h"
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ TEST_F(ShellOrder, PdfFormMissingLeavesHiddenFieldsEmptyAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists("out.XFDF"));
 }
 
-// An XFDF path that cannot be made absolute within 260 characters: the
+// An XFDF path that the system refuses (a name of 300 bytes): the
 // framework's message for it, above the window, and nothing written or
 // started.
 TEST_F(ShellOrder, RefusedXfdfPathIsReportedAndNothingIsLaunched) {
@@ -94,10 +95,12 @@ TEST_F(ShellOrder, RefusedXfdfPathIsReportedAndNothingIsLaunched) {
     EXPECT_EQ(desktop.calls.back(), "WindowDestroyed");
 }
 
-// A data file path whose absolute form has 259 characters is found; one of
-// 260 is too long, and the message says so.
+// A data file path whose absolute form is as long as the system allows
+// (PATH_MAX less the zero byte; Windows' 259 bytes do not hold here) is
+// found; one byte more is too long, and the message says so.
 TEST_F(ShellOrder, DataFilePathLimit) {
-    for (const std::size_t length : {259u, 260u}) {
+    const std::size_t longest = PATH_MAX - 1;
+    for (const std::size_t length : {longest, longest + 1}) {
         const std::size_t folderLength = std::filesystem::current_path().string().size() + 1;
         std::string relative;
         std::size_t left = length - folderLength;
@@ -115,7 +118,7 @@ TEST_F(ShellOrder, DataFilePathLimit) {
 
         RunPdfForm(desktop);
 
-        if (length == 259) {
+        if (length == longest) {
             EXPECT_TRUE(desktop.messages.empty()) << desktop.messages[0].text;
             EXPECT_TRUE(std::filesystem::exists("out.XFDF"));
         } else {
