@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <regex>
 
 namespace hostile {
 namespace {
@@ -33,6 +34,27 @@ std::string Field(const std::string& name, const std::string& value) {
 void MakeOld(const std::string& path) {
     const struct utimbuf longAgo = {std::time(nullptr) - 3 * 24 * 3600, std::time(nullptr) - 3 * 24 * 3600};
     ::utime(path.c_str(), &longAgo);
+}
+
+// The text with the hash in the names of filled copies ("a-0123abcd.pdf")
+// written as "#" ("a-#.pdf"): it depends on the stage's folder.
+std::string Hashless(const std::string& text) {
+    static const std::regex hash("-[0-9a-f]{8}(\\.filled)?\\.pdf");
+    return std::regex_replace(text, hash, "-#$1.pdf");
+}
+
+std::vector<std::string> Hashless(std::vector<std::string> lines) {
+    for (std::string& line : lines) line = Hashless(line);
+    return lines;
+}
+
+// The filled copy of the XFDF file stem.xfdf in folder ("stem-#.pdf"), or
+// the name it would have when there is none.
+std::string CopyIn(const std::string& folder, const std::string& stem) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (Hashless(entry.path().filename().string()) == stem + "-#.pdf") return entry.path().string();
+    return folder + "/" + stem + "-#.pdf";
 }
 
 // The stage's desktop: the recorder is the PDF viewer; the form is there.
@@ -63,7 +85,7 @@ std::vector<Case> Cases() {
     for (int i = 0; i < 30; ++i) lackingErr += "  field \"Neni" + std::to_string(i) + "\": not in the form\n";
     lackingErr += "  and 10 more values not filled in\n";
     const std::vector<std::string> aCopy = {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies",
-                                            "+home/cache/pdfform/a.pdf"};
+                                            "+home/cache/pdfform/a-#.pdf"};
     return {
         {"XfdfIsAPipe",
          [](const Stage& s) {
@@ -86,7 +108,7 @@ std::vector<Case> Cases() {
              s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "fifo.pdf"));
          },
          "pdfform-view a.xfdf", 1, prefix + "<work>/fifo.pdf: cannot read the PDF form: " + kDeviceMessage + "\n",
-         {}, {"+home/cache/pdfform"}},
+         {}, {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies"}},
         {"FormOfAnotherComputer",
          [](const Stage& s) {
              Desktop(s);
@@ -131,8 +153,8 @@ std::vector<Case> Cases() {
              s.Write("home/cache/pdfform/.pdfform-copies", "old.pdf\n");
              for (const char* name : {"x.xfdf", "old.pdf", "users.pdf"}) MakeOld(s / ("home/cache/pdfform/" + std::string(name)));
          },
-         "pdfform-view ../home/cache/pdfform/x.xfdf", 0, "", {"<home>/cache/pdfform/x.pdf"},
-         {"~home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/old.pdf", "+home/cache/pdfform/x.pdf"}},
+         "pdfform-view ../home/cache/pdfform/x.xfdf", 0, "", {"<home>/cache/pdfform/x-#.pdf"},
+         {"~home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/old.pdf", "+home/cache/pdfform/x-#.pdf"}},
         {"FieldsNestedThirtyThousandDeep",
          [deep](const Stage& s) {
              Desktop(s);
@@ -146,7 +168,7 @@ std::vector<Case> Cases() {
              Desktop(s);
              s.Write("work/a.xfdf", Xfdf(lacking, "form.pdf"));
          },
-         "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a.pdf"}, aCopy},
+         "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a-#.pdf"}, aCopy},
         {"HelpOnAFullDevice", [](const Stage&) {}, "pdfform-view --help >/dev/full", 1,
          prefix + "cannot write to standard output: No space left on device\n", {}, {}},
         {"RegisteredEntryButNotOnPath",
@@ -179,11 +201,11 @@ TEST_P(ViewHostile, Run) {
     const Result result = stage.Run(WithProgram(c.command, "pdfform-view", PDFFORM_VIEW_EXE));
 
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.err, Placed(c.err, stage));
+    EXPECT_EQ(Hashless(result.err), Placed(c.err, stage));
     std::vector<std::string> expected;
     for (const std::string& arg : c.recorded) expected.push_back(Placed(arg, stage));
-    EXPECT_EQ(stage.Recorded(!expected.empty()), expected);
-    EXPECT_EQ(Changes(before, stage.Take()), c.changes);
+    EXPECT_EQ(Hashless(stage.Recorded(!expected.empty())), expected);
+    EXPECT_EQ(Hashless(Changes(before, stage.Take())), c.changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewHostile, ::testing::ValuesIn(Cases()),
@@ -209,7 +231,7 @@ TEST(ViewHostileForms, DamagedFormsNeverCrashTheProgram) {
                                         "form.pdf"));
         const Result result = stage.Run(WithProgram("pdfform-view a.xfdf", "pdfform-view", PDFFORM_VIEW_EXE));
         ASSERT_TRUE(result.status == 0 || result.status == 1) << result.err;
-        const std::string copy = stage / "home/cache/pdfform/a.pdf";
+        const std::string copy = CopyIn(stage / "home/cache/pdfform", "a");
         if (result.status == 1) {
             EXPECT_TRUE(result.err.find("form.pdf: the form could not be filled") != std::string::npos ||
                         result.err.find("form.pdf: not a PDF form that can be filled") != std::string::npos)

@@ -118,14 +118,14 @@ int ShowXfdf(const std::wstring& argument) {
     try {
         const std::string name = w::Utf8OfPath(xfdfPath);
         std::string bytes = w::ReadXfdfBytes(xfdfPath);
-        const fs::path formPath = w::FormFileOf(xfdfPath, pdfform::ParseXfdf(bytes, name).formHref);
+        const fs::path formPath = w::FormFileOf(xfdfPath, pdfform::ReadHrefIsolated(bytes, name));
         if (formPath.empty())
             throw pdfform::FillError(pdfform::FillErrorKind::noFormNamed, name);
         const fs::path folder = ReadyCopyFolder(xfdfPath, formPath);
         const fs::path copyPath = CopyPathIn(folder, xfdfPath, formPath);
-        const auto problems = pdfform::FillFormIsolated(
-            {w::Utf8OfPath(formPath), std::move(bytes), name, w::Utf8OfPath(copyPath)});
         pdfform::RecordCopy(Portable(folder), Portable(copyPath));
+        const auto problems = pdfform::FillListedCopy(
+            {w::Utf8OfPath(formPath), std::move(bytes), name, w::Utf8OfPath(copyPath)});
         w::OpenPdf(copyPath);
         ReportProblems(problems);
         return kExitOk;
