@@ -121,7 +121,8 @@ std::vector<std::string> Stage::Recorded(bool wait) const {
 Snapshot Stage::Take() const {
     Snapshot snapshot;
     for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = fs::relative(it->path(), root_).string();
+        // Lexically: a link is named where it lies, not where it leads.
+        const std::string name = it->path().lexically_relative(root_).string();
         const std::string top = name.substr(0, name.find('/'));
         if (std::find(std::begin(kUntracked), std::end(kUntracked), top) != std::end(kUntracked) ||
             top == "recorded.part") {

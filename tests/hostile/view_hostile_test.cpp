@@ -9,6 +9,9 @@
 
 #include <utime.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -30,6 +33,27 @@ std::string Xfdf(const std::string& fields, const std::string& href) {
 std::string Field(const std::string& name, const std::string& value) {
     return "<field name=\"" + name + "\"><value>" + value + "</value></field>\n";
 }
+
+// One value of n styled runs left open, as pdfform writes it.
+std::string NestedSpans(int n) {
+    std::string value = "<field name=\"Jmeno\">\n<value-richtext\n><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+                        "style=\"font-size:10pt\"\n><p\n>";
+    for (int i = 0; i < n; ++i) value += "<span style=\"font-weight:bold\">x";
+    for (int i = 0; i < n; ++i) value += "</span\n>";
+    return value + "</p\n></body\n></value-richtext>\n</field>\n";
+}
+
+// A 3 MB file whose entity references expand to 290 MB of text: within the
+// XML parser's limit on amplification (at most 100 times the file).
+std::string EntityBomb() {
+    std::string refs;
+    for (int i = 0; i < 1000000; ++i) refs += "&e;";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE xfdf [<!ENTITY e \"" + std::string(290, 'x') +
+           "\">]>\n<xfdf>\n<fields><field name=\"Jmeno\"><value>" + refs +
+           "</value></field></fields>\n<f href=\"form.pdf\"/>\n</xfdf>\n";
+}
+
+void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 void MakeOld(const std::string& path) {
     const struct utimbuf longAgo = {std::time(nullptr) - 3 * 24 * 3600, std::time(nullptr) - 3 * 24 * 3600};
@@ -84,6 +108,10 @@ std::vector<Case> Cases() {
     std::string lackingErr = prefix + "some values were not filled in:\n";
     for (int i = 0; i < 30; ++i) lackingErr += "  field \"Neni" + std::to_string(i) + "\": not in the form\n";
     lackingErr += "  and 10 more values not filled in\n";
+    std::string longNames;
+    for (int i = 0; i < 10; ++i) longNames += "<field name=\"" + std::string(10240, 'n') + "\">";
+    longNames += "<value>x</value>";
+    for (int i = 0; i < 10; ++i) longNames += "</field>";
     const std::vector<std::string> aCopy = {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies",
                                             "+home/cache/pdfform/a-#.pdf"};
     return {
@@ -169,6 +197,58 @@ std::vector<Case> Cases() {
              s.Write("work/a.xfdf", Xfdf(lacking, "form.pdf"));
          },
          "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a-#.pdf"}, aCopy},
+        // Names that nest to 70 KB, and entity references that expand to more
+        // than 256 MB of text, are refused by the worker with a message.
+        {"NestedNamesOverTheCap",
+         [longNames](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(longNames, "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<work>/a.xfdf: the XFDF file holds more than can be filled at line 4, column 61531: a field's "
+                  "full name is longer than 65536 bytes\n",
+         {}, {}},
+        {"EntitiesOverTheTextCap",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", EntityBomb());
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<work>/a.xfdf: the XFDF file holds more than can be filled at line 4, column 2776953: its names and "
+                  "values hold more than 256 MB of text\n",
+         {}, {}},
+        // pdfform writes 97 styled runs left open in a value as spans nested
+        // 103 elements deep; they are read as the value's text.
+        {"NinetySevenOpenSpans",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(NestedSpans(97), "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 0, "", {"<home>/cache/pdfform/a-#.pdf"}, aCopy},
+        {"FormLockedByAPassword",
+         [](const Stage& s) {
+             Desktop(s);
+             fs::remove(s / "work/form.pdf");
+             Shell("qpdf --encrypt secret owner 256 -- " + Quoted(FORM_PDF) + " " + Quoted(s / "work/form.pdf"));
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<work>/form.pdf: the PDF form is locked by a password: <work>/form.pdf: invalid password\n",
+         {}, {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies"}},
+        // A list planted as a link in a folder that others could write to:
+        // the folder is made private (see CacheFolderOfOthersIsMadePrivate),
+        // the link is replaced by a list of the program's own, and the
+        // file it led to stays as it was.
+        {"ListPlantedAsALink",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+             s.Write("home/.profile", "PATH=/usr/bin\n");
+             s.Folder("home/cache/pdfform");
+             s.Link("home/cache/pdfform/.pdfform-copies", "../../.profile");
+         },
+         "pdfform-view a.xfdf", 0, "", {"<home>/cache/pdfform/a-#.pdf"},
+         {"~home/cache/pdfform/.pdfform-copies", "+home/cache/pdfform/a-#.pdf"}},
         {"HelpOnAFullDevice", [](const Stage&) {}, "pdfform-view --help >/dev/full", 1,
          prefix + "cannot write to standard output: No space left on device\n", {}, {}},
         {"RegisteredEntryButNotOnPath",
@@ -246,6 +326,76 @@ TEST(ViewHostileForms, DamagedFormsNeverCrashTheProgram) {
             EXPECT_TRUE(name == ".pdfform-copies" || name[0] != '.') << "left behind: " << entry.path();
         }
     }
+}
+
+}  // namespace
+}  // namespace hostile
+
+namespace hostile {
+namespace {
+
+std::string ViewCommand(const std::string& arguments) {
+    return WithProgram("pdfform-view " + arguments, "pdfform-view", PDFFORM_VIEW_EXE);
+}
+
+// A cache folder that the group and others could write to is made the
+// user's alone before anything is written in it.
+TEST(ViewHostileCache, FolderOfOthersIsMadePrivate) {
+    const Stage stage;
+    Desktop(stage);
+    stage.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+    stage.Folder("home/cache/pdfform");
+    fs::permissions(stage / "home/cache/pdfform", fs::perms::all);
+    EXPECT_EQ(stage.Run(ViewCommand("a.xfdf")).status, 0);
+    EXPECT_EQ(fs::status(stage / "home/cache/pdfform").permissions(), fs::perms::owner_all);
+}
+
+// Two XFDF files of one name in two folders get a copy each: the second
+// never replaces the first, which a viewer may still show.
+TEST(ViewHostileCache, SameNameInTwoFoldersGivesTwoCopies) {
+    const Stage stage;
+    Desktop(stage);
+    stage.Write("work/a/f123.XFDF", Xfdf(Field("Jmeno", "Anna"), "../form.pdf"));
+    stage.Write("work/b/f123.XFDF", Xfdf(Field("Jmeno", "Bedřich"), "../form.pdf"));
+    ASSERT_EQ(stage.Run(ViewCommand("a/f123.XFDF")).status, 0);
+    const std::vector<std::string> first = stage.Recorded();
+    fs::remove(stage / "recorded");
+    ASSERT_EQ(stage.Run(ViewCommand("b/f123.XFDF")).status, 0);
+    const std::vector<std::string> second = stage.Recorded();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0], second[0]);
+    EXPECT_EQ(Hashless(first[0]), fs::canonical(stage / "home/cache/pdfform").string() + "/f123-#.pdf");
+    EXPECT_EQ(Hashless(second[0]), Hashless(first[0]));
+    EXPECT_TRUE(fs::exists(first[0]));
+    const std::string list = testsupport::ReadFile(stage / "home/cache/pdfform/.pdfform-copies");
+    EXPECT_EQ(list, fs::path(first[0]).filename().string() + "\n" + fs::path(second[0]).filename().string() + "\n");
+}
+
+// pdfform-view stopped while its worker fills a large value (several
+// seconds): the worker ends with it and writes no copy, and the copy's name
+// was on the list before the worker started.
+TEST(ViewHostileWorker, EndsWithItsParentAndWritesNothing) {
+    const Stage stage;
+    Desktop(stage);
+    std::string words;
+    for (int i = 0; i < 2000000; ++i) words += "slovo ";
+    stage.Write("work/a.xfdf", Xfdf(Field("Jmeno", words), "form.pdf"));
+    const std::string script =
+        ViewCommand("a.xfdf") + " & view=$!\n"
+        "for i in $(seq 200); do [ -s ../home/cache/pdfform/.pdfform-copies ] && break; sleep 0.05; done\n"
+        "for i in $(seq 200); do worker=$(pgrep -P $view) && break; sleep 0.05; done\n"
+        "sleep 1\n"  // the worker has its request and fills
+        "kill -TERM $view; wait $view\n"
+        "alive() { state=$(ps -o stat= -p \"$1\") && [ \"${state#Z}\" = \"$state\" ]; }\n"
+        "for i in $(seq 100); do alive $worker || break; sleep 0.05; done\n"
+        "[ -n \"$worker\" ] && ! alive $worker && echo gone\n";
+    const Snapshot before = stage.Take();
+    const Result result = stage.Run(script);
+    EXPECT_EQ(result.out, "gone\n") << result.err;
+    const std::vector<std::string> changes = Hashless(Changes(before, stage.Take()));
+    EXPECT_EQ(changes, (std::vector<std::string>{"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies"}));
+    EXPECT_EQ(Hashless(testsupport::ReadFile(stage / "home/cache/pdfform/.pdfform-copies")), "a-#.pdf\n");
 }
 
 }  // namespace
