@@ -43,7 +43,7 @@ Stage::Stage() {
     std::string pattern = (fs::temp_directory_path() / "pdfform-hostile-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
-    for (const char* folder : {"work", "home/data/applications", "home/config", "home/cache", "bin", "run"})
+    for (const char* folder : {"work", "home/data/applications", "home/config", "home/cache", "bin", "run", "runtime"})
         fs::create_directories(root_ + "/" + folder);
     Write("bin/recorder", "#!/bin/sh\nprintf '%s\\0' \"$@\" > " + Quoted(root_ + "/recorded.part") + "\nmv " +
                               Quoted(root_ + "/recorded.part") + " " + Quoted(root_ + "/recorded") + "\n");
@@ -91,7 +91,8 @@ Result Stage::Run(const std::string& commandLine) const {
                             Quoted(*this / "home") + " XDG_DATA_HOME=" + Quoted(*this / "home/data") +
                             " XDG_CONFIG_HOME=" + Quoted(*this / "home/config") + " XDG_CACHE_HOME=" +
                             Quoted(*this / "home/cache") + " XDG_DATA_DIRS=" + Quoted(*this / "none") +
-                            " XDG_CONFIG_DIRS=" + Quoted(*this / "none") + " PATH=" +
+                            " XDG_CONFIG_DIRS=" + Quoted(*this / "none") + " XDG_RUNTIME_DIR=" +
+                            Quoted(*this / "runtime") + " PATH=" +
                             Quoted(*this / "bin" + ":/usr/bin:/bin");
     const std::string script = "cd " + Quoted(*this / "work") + " && " + env + " /bin/sh -c " +
                                Quoted(commandLine) + " >" + Quoted(*this / "run/out") + " 2>" +
