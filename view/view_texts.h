@@ -6,6 +6,7 @@
 #include "res/texts.h"
 
 #define VIEW_TEXT_XFDF_MISSING PDFFORM_TEXT_146
+#define VIEW_TEXT_PATH_TOO_LONG PDFFORM_TEXT_150
 #define VIEW_TEXT_XFDF_UNREADABLE "Soubor předaný jako parametr nelze přečíst!\r\n\r\n"
 #define VIEW_TEXT_XFDF_MALFORMED "Soubor předaný jako parametr není platný soubor XFDF!\r\n\r\n"
 #define VIEW_TEXT_NOT_XFDF "Soubor předaný jako parametr není soubor XFDF!\r\n\r\n"

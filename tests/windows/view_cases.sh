@@ -267,6 +267,14 @@ expect_report "a missing XFDF file: the message with its path" "$box
 text=Soubor předaný jako parametr, nebyl nalezen!\\r\\n\\r\\n$win_work\\chybí.xfdf
 exit=1
 "
+part=$(printf 'složka%.0s' $(seq 1 15))  # 90 letters
+mkdir -p "$part/$part/$part"
+cp forms/zadost-cp852.XFDF "$part/$part/$part/f.XFDF"
+run "$bin/pdfform-view.exe" "$part/$part/$part/f.XFDF"
+expect_report "an XFDF path of 260 characters or more: the Czech message" "$box
+text=Cesta k souboru je příliš dlouhá!\\r\\n\\r\\n$win_work\\$part\\$part\\$part\\f.XFDF
+exit=1
+"
 reg_remove 'HKCR\.pdf'
 run "$bin/pdfform-view.exe" forms/zadost-cp852.XFDF
 expect_report "no program for PDF files: says so" "$box
