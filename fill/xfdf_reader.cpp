@@ -150,7 +150,8 @@ private:
     }
 
     void RefuseText() {
-        Refuse(FillErrorKind::xfdfTooLarge, "its names and values hold more than " + std::to_string(kMaxTextBytes >> 20) + " MB of text");
+        Refuse(FillErrorKind::xfdfTooLarge,
+               "its names and values hold more than " + std::to_string(kMaxTextBytes >> 20) + " MB of text");
     }
 
     // The length of the full name of a field element with this partial name

@@ -99,7 +99,8 @@ std::vector<Case> Cases() {
         // 103 elements deep, and the form is filled all the same.
         {"NinetySevenOpenSpans",
          [spans](const Stage& s) {
-             s.Write("work/data.txt", "[UTF-8]\r\n\"f form\"\r\n\"Jmeno\" \"$RichText$font-size:10pt$" + spans + "\"\r\n");
+             s.Write("work/data.txt",
+                     "[UTF-8]\r\n\"f form\"\r\n\"Jmeno\" \"$RichText$font-size:10pt$" + spans + "\"\r\n");
              fs::copy_file(FORM_PDF, s / "work/form.PDF");
          },
          "pdfform-convert --pdf out.pdf data.txt", 0, "", {"+work/f.XFDF", "+work/out.pdf"}},

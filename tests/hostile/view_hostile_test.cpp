@@ -214,8 +214,8 @@ std::vector<Case> Cases() {
              s.Write("work/a.xfdf", EntityBomb());
          },
          "pdfform-view a.xfdf", 1,
-         prefix + "<work>/a.xfdf: the XFDF file holds more than can be filled at line 4, column 2776953: its names and "
-                  "values hold more than 256 MB of text\n",
+         prefix + "<work>/a.xfdf: the XFDF file holds more than can be filled at line 4, "
+                  "column 2776953: its names and values hold more than 256 MB of text\n",
          {}, {}},
         // pdfform writes 97 styled runs left open in a value as spans nested
         // 103 elements deep; they are read as the value's text.
