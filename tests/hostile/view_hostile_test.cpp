@@ -198,7 +198,9 @@ std::vector<Case> Cases() {
          },
          "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a-#.pdf"}, aCopy},
         // Names that nest to 70 KB, and entity references that expand to more
-        // than 256 MB of text, are refused by the worker with a message.
+        // than 256 MB of text, are refused by the worker with a message: at
+        // the seventh field (column 6 * 10255 + 1), and at the reference
+        // whose 290 bytes pass 256 MiB, the 925,640th (column 36 + 3 * 925639).
         {"NestedNamesOverTheCap",
          [longNames](const Stage& s) {
              Desktop(s);
