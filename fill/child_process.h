@@ -32,7 +32,8 @@ struct ChildOutcome {
 // Runs the program argv[0] with the arguments argv, input on its standard
 // input, and waits for it within limits.time. Its standard output is
 // collected, and its standard error too when limits.captureErrors (else it
-// goes where this process's goes). It gets no core dump.
+// goes where this process's goes). It gets no core dump, and it is stopped
+// when this process ends (on Windows: killed with it).
 ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& input,
                       const ChildLimits& limits);
 

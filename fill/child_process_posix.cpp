@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -73,8 +74,12 @@ void SetLimit(int resource, rlim_t value) {
     ::setrlimit(resource, &limit);
 }
 
-// In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void BecomeChild(char* const* argv, int in, int out, int err, const ChildLimits& limits) {
+// In the child, between fork and exec: only calls that are safe there. The
+// child is stopped with SIGTERM (which lets it remove its temporary files)
+// when its parent ends, also when the parent ended before this ran.
+[[noreturn]] void BecomeChild(char* const* argv, int in, int out, int err, const ChildLimits& limits,
+                              pid_t parent) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(kExecFailed);
     if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || (err >= 0 && ::dup2(err, 2) < 0)) ::_exit(kExecFailed);
     ::close_range(3, ~0U, 0);
     SetLimit(RLIMIT_CORE, 0);
@@ -156,12 +161,13 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& i
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const auto deadline = Clock::now() + limits.time;
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         outcome.code = errno;
         return outcome;
     }
-    if (child == 0) BecomeChild(args.data(), childIn.get(), childOut.get(), childErr.get(), limits);
+    if (child == 0) BecomeChild(args.data(), childIn.get(), childOut.get(), childErr.get(), limits, parent);
     childIn.Close();
     childOut.Close();
     childErr.Close();

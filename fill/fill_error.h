@@ -14,11 +14,13 @@ enum class FillErrorKind {
     xfdfUnreadable,  // it exists but cannot be read (a folder, no permission)
     xfdfMalformed,   // not well-formed XML: line and column are set
     notXfdf,         // well-formed XML, but its root is not an xfdf element
+    xfdfTooLarge,    // a field's full name, or all names and values, over the reader's caps
     noFormNamed,     // the XFDF names no PDF form (no f href)
     hrefRefused,     // the href names a form on another host, or holds a zero byte
     formMissing,     // the PDF form does not exist
     formUnreadable,  // the PDF form exists but cannot be read
     formNotPdf,      // the file is not a PDF that can be filled
+    formPassword,    // the PDF form is locked by a password
     fillFailed,      // the filling broke down (crashed, ran too long, or out of memory)
     outputIsForm,    // the filled copy would be written over the form itself
     outputFailed,    // the filled copy could not be written

@@ -16,12 +16,14 @@ const char* EnglishWhat(FillErrorKind kind) {
         case FillErrorKind::xfdfUnreadable: return "cannot read the XFDF file";
         case FillErrorKind::xfdfMalformed: return "not well-formed XML";
         case FillErrorKind::notXfdf: return "not an XFDF file (no xfdf root element)";
+        case FillErrorKind::xfdfTooLarge: return "the XFDF file holds more than can be filled";
         case FillErrorKind::noFormNamed: return "the XFDF file names no PDF form (no f href)";
         case FillErrorKind::hrefRefused:
             return "the XFDF file names its PDF form by an address that cannot be opened here";
         case FillErrorKind::formMissing: return "PDF form not found";
         case FillErrorKind::formUnreadable: return "cannot read the PDF form";
         case FillErrorKind::formNotPdf: return "not a PDF form that can be filled";
+        case FillErrorKind::formPassword: return "the PDF form is locked by a password";
         case FillErrorKind::fillFailed: return "the form could not be filled";
         case FillErrorKind::outputIsForm: return "the filled copy would replace the PDF form itself";
         case FillErrorKind::outputFailed: return "cannot write the filled PDF";

@@ -17,9 +17,11 @@ void WriteReply(const std::string& reply) {
     std::fflush(stdout);
 }
 
-std::vector<FieldProblem> Fill(const FillRequest& request) {
+// A request with no output asks for the href alone.
+std::string Answer(const FillRequest& request) {
     const XfdfData xfdf = ParseXfdf(request.xfdf, request.xfdfName);
-    return FillForm(request.formPath, xfdf.fields, request.outPath, {request.flatten});
+    if (request.outPath.empty()) return EncodeHref(xfdf.formHref);
+    return EncodeProblems(FillForm(request.formPath, xfdf.fields, request.outPath, {request.flatten}));
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ int RunFillWorker() {
     FillRequest request;
     if (!DecodeRequest(text, request)) return 2;
     try {
-        WriteReply(EncodeProblems(Fill(request)));
+        WriteReply(Answer(request));
     } catch (const FillError& error) {
         WriteReply(EncodeError(error));
     } catch (const std::bad_alloc&) {

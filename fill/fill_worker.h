@@ -4,7 +4,8 @@
 namespace pdfform {
 
 // Reads one request from standard input, parses its XFDF document, runs
-// FillForm and writes the outcome on standard output. Returns the exit
+// FillForm (or, for a request of the href alone, takes the href) and writes
+// the outcome on standard output. Returns the exit
 // status: kFillWorkerOutOfMemory when memory ran out, 2 for a request that
 // cannot be read.
 int RunFillWorker();

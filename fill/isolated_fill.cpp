@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kRequestMark[] = "pdfform fill request 3";
 constexpr char kProblemsMark[] = "problems";
+constexpr char kHrefMark[] = "href";
 constexpr char kErrorMark[] = "error";
 
 // Items are written as their length in decimal, ":" and their bytes.
@@ -99,6 +100,7 @@ void CheckForm(const std::string& formPath) {
 }
 
 void CheckOutput(const std::string& formPath, const std::string& outPath) {
+    if (outPath.empty()) throw FillError(FillErrorKind::outputFailed, outPath, "no path given");
     std::error_code error;
     if (std::filesystem::equivalent(PathOf(formPath), PathOf(outPath), error) && !error)
         throw FillError(FillErrorKind::outputIsForm, outPath);
@@ -117,6 +119,13 @@ std::string DescribeFailure(const ChildOutcome& outcome, const ChildLimits& limi
     if (outcome.end == ChildOutcome::End::exited && outcome.code == kFillWorkerOutOfMemory)
         return "it ran out of memory (over " + std::to_string(limits.memoryBytes >> 20) + " MB)";
     return DescribeEnd(outcome, limits);
+}
+
+ChildOutcome RunWorker(const std::string& request, const FillIsolation& how) {
+    const std::string worker = how.worker.empty() ? OwnExecutable() : how.worker;
+    ChildOutcome outcome = RunChild({worker, kFillWorkerOption}, request, how.limits);
+    if (how.errors) *how.errors = outcome.errors;
+    return outcome;
 }
 
 }  // namespace
@@ -157,6 +166,13 @@ std::string EncodeProblems(const std::vector<FieldProblem>& problems) {
     return out;
 }
 
+std::string EncodeHref(const std::string& href) {
+    std::string out;
+    Put(out, std::string(kHrefMark));
+    Put(out, href);
+    return out;
+}
+
 std::string EncodeError(const FillError& error) {
     std::string out;
     Put(out, std::string(kErrorMark));
@@ -184,16 +200,36 @@ std::vector<FieldProblem> DecodeReply(const std::string& reply, const std::strin
     }
 }
 
+std::string DecodeHrefReply(const std::string& reply, const std::string& xfdfName) {
+    ItemReader in(reply);
+    try {
+        const auto mark = in.Text();
+        if (mark && *mark == kErrorMark) ThrowError(in);
+        auto href = in.Text();
+        if (!mark || *mark != kHrefMark || !href || !in.AtEnd()) throw std::runtime_error("no href");
+        return std::move(*href);
+    } catch (const FillError&) {
+        throw;
+    } catch (const std::runtime_error&) {
+        throw FillError(FillErrorKind::fillFailed, xfdfName, "its answer could not be read");
+    }
+}
+
 std::vector<FieldProblem> FillFormIsolated(const FillRequest& request, const FillIsolation& how) {
     CheckForm(request.formPath);
     CheckOutput(request.formPath, request.outPath);
-    const std::string worker = how.worker.empty() ? OwnExecutable() : how.worker;
-    const ChildOutcome outcome = RunChild({worker, kFillWorkerOption}, EncodeRequest(request), how.limits);
-    if (how.errors) *how.errors = outcome.errors;
+    const ChildOutcome outcome = RunWorker(EncodeRequest(request), how);
     if (outcome.end == ChildOutcome::End::exited && outcome.code == 0)
         return DecodeReply(outcome.output, request.formPath);
     RemoveWorkerLeftovers(request.outPath);
     throw FillError(FillErrorKind::fillFailed, request.formPath, DescribeFailure(outcome, how.limits));
+}
+
+std::string ReadHrefIsolated(const std::string& xfdf, const std::string& xfdfName, const FillIsolation& how) {
+    const ChildOutcome outcome = RunWorker(EncodeRequest({{}, xfdf, xfdfName, {}}), how);
+    if (outcome.end == ChildOutcome::End::exited && outcome.code == 0)
+        return DecodeHrefReply(outcome.output, xfdfName);
+    throw FillError(FillErrorKind::fillFailed, xfdfName, DescribeFailure(outcome, how.limits));
 }
 
 }  // namespace pdfform

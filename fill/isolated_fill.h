@@ -52,6 +52,13 @@ struct FillIsolation {
 //     left are removed.
 std::vector<FieldProblem> FillFormIsolated(const FillRequest& request, const FillIsolation& how = {});
 
+// Parses the XFDF document xfdf in a worker process, as FillFormIsolated
+// does, and returns the href of its f element (empty when it has none): the
+// program that asks parses no XFDF text itself. Throws the FillError that
+// ParseXfdf throws, or fillFailed (naming xfdfName) when the worker crashed,
+// ran out of time or memory, or could not be started.
+std::string ReadHrefIsolated(const std::string& xfdf, const std::string& xfdfName, const FillIsolation& how = {});
+
 // The worker's exit status when memory ran out.
 inline constexpr int kFillWorkerOutOfMemory = 3;
 
@@ -59,10 +66,14 @@ inline constexpr int kFillWorkerOutOfMemory = 3;
 // side is RunFillWorker), exposed for the tests. DecodeReply returns the
 // problems or throws the FillError that the reply holds; a reply that
 // cannot be read throws fillFailed.
+// A request for the href alone travels as a FillRequest with no form and no
+// outPath, and its reply holds the href.
 std::string EncodeRequest(const FillRequest& request);
 bool DecodeRequest(const std::string& text, FillRequest& request);
 std::string EncodeProblems(const std::vector<FieldProblem>& problems);
+std::string EncodeHref(const std::string& href);
 std::string EncodeError(const FillError& error);
 std::vector<FieldProblem> DecodeReply(const std::string& reply, const std::string& formPath);
+std::string DecodeHrefReply(const std::string& reply, const std::string& xfdfName);
 
 }  // namespace pdfform

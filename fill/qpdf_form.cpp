@@ -3,6 +3,7 @@
 #include "fill/fill_error.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
@@ -16,6 +17,9 @@ void RunQpdf(const std::string& path, const std::function<void()>& work) {
         throw;
     } catch (const std::bad_alloc&) {
         throw;
+    } catch (const QPDFExc& e) {
+        const bool locked = e.getErrorCode() == qpdf_e_password;
+        throw FillError(locked ? FillErrorKind::formPassword : FillErrorKind::formNotPdf, path, e.what());
     } catch (const std::exception& e) {
         throw FillError(FillErrorKind::formNotPdf, path, e.what());
     }

@@ -12,8 +12,8 @@
 namespace pdfform {
 
 // Runs work; an exception from qpdf (or any std::exception) becomes
-// FillError formNotPdf for path, with qpdf's message as the detail.
-// FillError passes unchanged.
+// FillError formNotPdf for path (formPassword when a password is needed to
+// open it), with qpdf's message as the detail. FillError passes unchanged.
 void RunQpdf(const std::string& path, const std::function<void()>& work);
 
 // Opens `pdf` (which must outlive document) quietly: qpdf's warnings about

@@ -22,6 +22,7 @@ struct OpenElement {
     bool isField = false;
     int fieldIndex = -1;  // this field's entry in XfdfData::fields, once it has a value
     std::string partialName;
+    std::size_t fullNameBytes = 0;  // of the field's full name, when isField
 };
 
 struct ParserDeleter {
@@ -29,17 +30,27 @@ struct ParserDeleter {
 };
 using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
 
-// Elements nested deeper than this are refused: no XFDF file needs them,
-// and each level makes every field name inside it longer.
+// Elements outside values nested deeper than this are refused: no XFDF
+// file needs them, and each level makes every field name inside it longer.
+// Inside a value, elements are the markup of rich text (styled runs that
+// pdfform nests as deep as the data file opens them) and only their text is
+// kept, so they may nest as deep as the XML parser takes them.
 constexpr std::size_t kMaxDepth = 100;
+
+// The longest full name of a field, and the most text (names, values and
+// rich-text markup together) that a file may give: a small file can name
+// far more through nested names and entity references.
+constexpr std::size_t kMaxFullNameBytes = std::size_t{64} << 10;
+constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
 
 // What the run of the XML parser over the whole text gave.
 struct ParseOutcome {
     XfdfData data;
     bool notXfdf = false;
-    bool tooDeep = false;
-    int deepLine = 0;
-    int deepColumn = 0;
+    std::string refusal;  // why the parse was stopped: too deep, or too much text
+    FillErrorKind refusalKind = FillErrorKind::xfdfMalformed;
+    int stopLine = 0;
+    int stopColumn = 0;
     XML_Error error = XML_ERROR_NONE;
     int line = 0;
     int column = 0;
@@ -54,25 +65,24 @@ public:
         : parser_(parser), input_(text), keepRichText_(keepRichText) {}
 
     void Start(const std::string& name, const XML_Char** attributes) {
+        if (!outcome_.refusal.empty()) return;
         if (elements_.empty() && name != "xfdf") {
             outcome_.notXfdf = true;
             XML_StopParser(parser_, XML_FALSE);
             return;
         }
-        if (elements_.size() >= kMaxDepth) {
-            // Where the element that is one too deep begins.
-            outcome_.tooDeep = true;
-            outcome_.deepLine = static_cast<int>(XML_GetCurrentLineNumber(parser_));
-            outcome_.deepColumn = static_cast<int>(XML_GetCurrentColumnNumber(parser_)) + 1;
-            XML_StopParser(parser_, XML_FALSE);
-            return;
-        }
-        OpenElement element{name, false, -1, {}};
-        if (inValue_) {
-            StartInsideValue(name);
-        } else if (name == "field" && (Parent() == "fields" || Parent() == "field")) {
+        if (inValue_) return StartInsideValue(name);
+        if (elements_.size() >= kMaxDepth)
+            return Refuse(FillErrorKind::xfdfMalformed,
+                          "elements nested more than " + std::to_string(kMaxDepth) + " deep");
+        OpenElement element{name, false, -1, {}, 0};
+        if (name == "field" && (Parent() == "fields" || Parent() == "field")) {
             element.isField = true;
             element.partialName = Attribute(attributes, "name");
+            element.fullNameBytes = FullNameBytes(element.partialName);
+            if (element.fullNameBytes > kMaxFullNameBytes)
+                return Refuse(FillErrorKind::xfdfTooLarge, "a field's full name is longer than " +
+                                                               std::to_string(kMaxFullNameBytes) + " bytes");
         } else if ((name == "value" || name == "value-richtext") && Parent() == "field") {
             StartValue(name == "value-richtext");
         } else if (name == "f" && Parent() == "xfdf") {
@@ -82,6 +92,8 @@ public:
     }
 
     void End() {
+        if (!outcome_.refusal.empty()) return;
+        if (!inner_.empty()) return inner_.pop_back();
         if (elements_.empty()) return;
         elements_.pop_back();
         if (inValue_ && elements_.size() == valueDepth_) {
@@ -92,8 +104,9 @@ public:
     }
 
     void Text(std::string_view text) {
-        if (!inValue_) return;
-        if (rich_ && (Parent() == "value-richtext" || Parent() == "body") && IsBlank(text)) return;
+        if (!inValue_ || !outcome_.refusal.empty()) return;
+        if (rich_ && (inner_.empty() || inner_.back()) && IsBlank(text)) return;
+        if (text.size() > kMaxTextBytes - textBytes_ - text_.size()) return RefuseText();
         text_.append(text);
     }
 
@@ -126,8 +139,34 @@ private:
         text_.clear();
     }
 
-    // Paragraphs and br elements of a rich-text body are line breaks.
+    // Stops the parser where the element or text being read begins.
+    void Refuse(FillErrorKind kind, std::string why) {
+        if (!outcome_.refusal.empty()) return;
+        outcome_.refusalKind = kind;
+        outcome_.refusal = std::move(why);
+        outcome_.stopLine = static_cast<int>(XML_GetCurrentLineNumber(parser_));
+        outcome_.stopColumn = static_cast<int>(XML_GetCurrentColumnNumber(parser_)) + 1;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    void RefuseText() {
+        Refuse(FillErrorKind::xfdfTooLarge,
+               "its names and values hold more than " + std::to_string(kMaxTextBytes >> 20) + " MB of text");
+    }
+
+    // The length of the full name of a field element with this partial name
+    // opened here.
+    std::size_t FullNameBytes(const std::string& partialName) const {
+        for (auto open = elements_.rbegin(); open != elements_.rend(); ++open) {
+            if (open->isField) return open->fullNameBytes + 1 + partialName.size();
+        }
+        return partialName.size();
+    }
+
+    // Elements inside a value: only whether each is a rich-text body is
+    // kept. Paragraphs and br elements of a rich-text body are line breaks.
     void StartInsideValue(const std::string& name) {
+        inner_.push_back(name == "body");
         if (!rich_) return;
         if (name == "p" || name == "div") {
             if (paragraphSeen_) text_ += '\n';
@@ -169,6 +208,8 @@ private:
             fields.push_back({FullName(), {}, {}});
         }
         XfdfField& out = fields[static_cast<std::size_t>(field->fieldIndex)];
+        textBytes_ += text_.size() + richText_.size() + (out.values.empty() ? out.name.size() : 0);
+        if (textBytes_ > kMaxTextBytes) return RefuseText();
         out.values.push_back(std::move(text_));
         if (out.richText.empty()) out.richText = std::move(richText_);
         richText_.clear();
@@ -178,6 +219,8 @@ private:
     XML_Parser parser_;
     ParseOutcome outcome_;
     std::vector<OpenElement> elements_;
+    std::vector<bool> inner_;  // the elements open inside the value: a body or not
+    std::size_t textBytes_ = 0;  // the names, values and rich text kept so far
     bool inValue_ = false;
     bool rich_ = false;
     bool paragraphSeen_ = false;
@@ -255,10 +298,8 @@ XfdfData ParseXfdf(std::string_view bytes, const std::string& path) {
         throw FillError(FillErrorKind::xfdfMalformed, path, "file too large");
     ParseOutcome outcome = RunParser(text, utf8);
     if (outcome.notXfdf) throw FillError(FillErrorKind::notXfdf, path);
-    if (outcome.tooDeep)
-        throw FillError(FillErrorKind::xfdfMalformed, path,
-                        "elements nested more than " + std::to_string(kMaxDepth) + " deep", outcome.deepLine,
-                        outcome.deepColumn);
+    if (!outcome.refusal.empty())
+        throw FillError(outcome.refusalKind, path, outcome.refusal, outcome.stopLine, outcome.stopColumn);
     if (outcome.error != XML_ERROR_NONE)
         throw FillError(FillErrorKind::xfdfMalformed, path, XML_ErrorString(outcome.error), outcome.line,
                         outcome.column);

@@ -7,8 +7,13 @@
 // told by the sanitizer's report on the worker's standard error, is a
 // finding.
 //
-// Input: two bytes, the length n of the XFDF file (little-endian, cut to
-// what there is); then the XFDF file's n bytes; then the form's bytes.
+// Input: two bytes, the length n of the XFDF side (little-endian, cut to
+// what there is); then the XFDF side's n bytes; then the form's bytes. With
+// the top bit of the second byte clear, the XFDF side is the XFDF file as it
+// stands; with it set (n is then the other 15 bits), it is a recipe that
+// BuiltXfdf turns into a well-formed XFDF file, so that mutations reach the
+// fill with fields nested in each other, long names, many values and rich
+// text of styled runs nested deep, as pdfform writes them.
 
 #include "fuzz/require.h"
 #include "fuzz/work_folder.h"
@@ -64,6 +69,78 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
     Require(out.good(), "the form can be written to the work folder");
 }
 
+// Bytes as XML text: markup characters escaped, control bytes left out.
+std::string Escaped(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        if (c == '<') text += "&lt;";
+        else if (c == '&') text += "&amp;";
+        else if (c == '"') text += "&quot;";
+        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') text += c;
+    }
+    return text;
+}
+
+// Reads the recipe: each step is one byte, whose low three bits say what it
+// does and whose high bits how much; some steps take bytes of text after it.
+class XfdfRecipe {
+public:
+    explicit XfdfRecipe(std::string_view recipe) : recipe_(recipe) {}
+
+    std::string Build() {
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" "
+                          "xml:space=\"preserve\">\r\n\t<fields>\r\n";
+        while (at_ < recipe_.size()) Step(static_cast<unsigned char>(recipe_[at_++]), out);
+        for (; open_ > 0; --open_) out += "</field>\r\n";
+        return out + "\t</fields>\r\n<f href=\"form.pdf\"/>\r\n</xfdf>";
+    }
+
+private:
+    std::string_view Take(std::size_t count) {
+        const std::string_view text = recipe_.substr(at_, count);
+        at_ += text.size();
+        return text;
+    }
+
+    void Step(unsigned char step, std::string& out) {
+        const unsigned amount = step >> 3;
+        switch (step & 7) {
+            case 0: return OpenField(Escaped(Take(amount + 1)), out);
+            case 1: return CloseField(out);
+            case 2: out += "<value>" + Escaped(Take(amount)) + "</value>"; return;
+            case 3: out += RichValue(amount * 4); return;
+            case 4: return OpenField(std::string(std::size_t{amount} << 12, 'n'), out);  // up to 124 KB
+            case 5:
+                for (unsigned i = 0; i <= amount; ++i) out += "<value>" + std::to_string(i) + "</value>";
+                return;
+            case 6: out += "<value>&#x" + std::to_string(amount + 100) + ";&#10;&amp;</value>"; return;
+            default: out += "<field name=\"Jmeno\"><value>" + Escaped(Take(amount)) + "</value></field>"; return;
+        }
+    }
+
+    void OpenField(const std::string& name, std::string& out) {
+        out += "<field name=\"" + name + "\">";
+        ++open_;
+    }
+
+    void CloseField(std::string& out) {
+        if (open_ == 0) return;
+        out += "</field>\r\n";
+        --open_;
+    }
+
+    // A rich-text value with spans runs open, as pdfform leaves them.
+    std::string RichValue(unsigned spans) {
+        std::string value = "<value-richtext\r\n><body xmlns=\"http://www.w3.org/1999/xhtml\"\r\n><p\r\n>";
+        for (unsigned i = 0; i < spans; ++i) value += "<span style=\"font-weight:bold\">" + Escaped(Take(1));
+        return value + "</p\r\n></body\r\n></value-richtext>";
+    }
+
+    std::string_view recipe_;
+    std::size_t at_ = 0;
+    int open_ = 0;
+};
+
 }  // namespace
 
 namespace {
@@ -90,8 +167,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::size_t xfdfLength = std::min<std::size_t>(data[0] | (data[1] << 8), input.size());
-    const std::string_view xfdf = input.substr(0, xfdfLength);
+    const bool built = (data[1] & 0x80) != 0;
+    const std::size_t xfdfLength = std::min<std::size_t>(data[0] | ((data[1] & 0x7F) << 8), input.size());
+    const std::string xfdf = built ? XfdfRecipe(input.substr(0, xfdfLength)).Build()
+                                   : std::string(input.substr(0, xfdfLength));
     try {
         pdfform::ParseXfdf(xfdf, "fuzz.xfdf");
     } catch (const pdfform::FillError&) {
@@ -107,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     how.worker = Worker();
     how.errors = &errors;
     try {
-        pdfform::FillFormIsolated({form, std::string(xfdf), "fuzz.xfdf", copy}, how);
+        pdfform::FillFormIsolated({form, xfdf, "fuzz.xfdf", copy}, how);
     } catch (const pdfform::FillError& error) {
         if (error.kind() == pdfform::FillErrorKind::fillFailed && FailureIsOurs(errors)) {
             std::fputs(errors.c_str(), stderr);

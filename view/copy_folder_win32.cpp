@@ -1,16 +1,37 @@
 // The folder of the filled copies on Windows (%LOCALAPPDATA%\pdfform): the
 // user's local application data is the user's alone already, so the folder
-// takes the permissions it inherits from there. Paths are UTF-8.
+// takes the permissions it inherits from there, and its list needs only to be
+// a plain file (no link, no folder, no device). Paths are UTF-8.
 #include "view/filled_copy.h"
 
 #include "fill/fs_path.h"
 #include "platform/win32/windows_api.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
 namespace pdfform {
+
+namespace {
+
+constexpr std::uintmax_t kMaxListBytes = std::uintmax_t{16} << 20;
+
+// A plain file on the disk of a sane size, not reached through a link.
+bool IsPlainList(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size <= kMaxListBytes;
+}
+
+}  // namespace
 
 std::string PrepareCopyFolder(const std::string& folder) {
     const std::filesystem::path path = PathOf(folder);
@@ -26,6 +47,25 @@ std::string PrepareCopyFolder(const std::string& folder) {
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return "it is a link, not a folder of its own";
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return "it is not a folder";
     return {};
+}
+
+std::optional<std::string> ReadCopyList(const std::string& path) {
+    const std::filesystem::path file = PathOf(path);
+    if (!IsPlainList(file)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || text.size() > kMaxListBytes) return std::nullopt;
+    return text;
+}
+
+bool AppendToCopyList(const std::string& path, const std::string& text) {
+    const std::filesystem::path file = PathOf(path);
+    if (!IsPlainList(file)) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 }  // namespace pdfform

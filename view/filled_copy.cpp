@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -46,7 +48,7 @@ std::string ListPath(const std::string& folder) { return folder + "/" + kListNam
 
 std::vector<std::string> ReadList(const std::string& folder) {
     std::vector<std::string> names;
-    std::ifstream in(PathOf(ListPath(folder)), std::ios::binary);
+    std::istringstream in(ReadCopyList(ListPath(folder)).value_or(std::string()));
     for (std::string line; std::getline(in, line);) {
         if (IsCopyName(line)) names.push_back(line);
     }
@@ -75,6 +77,34 @@ bool IsOldCopy(const fs::path& path, std::chrono::seconds maxAge) {
     return !error && fs::file_time_type::clock::now() - changed > maxAge;
 }
 
+// Eight hexadecimal digits of the 64-bit FNV-1a hash of text.
+std::string ShortHash(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>((hash >> 32) ^ (hash & 0xFFFFFFFFu)));
+    return digits;
+}
+
+// The first bytes of text up to max, not cutting a UTF-8 sequence.
+std::string CutTo(std::string text, std::size_t max) {
+    if (text.size() <= max) return text;
+    std::size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
+constexpr std::size_t kMaxStemBytes = 200;
+
+void RemovePlainFile(const std::string& path) {
+    std::error_code error;
+    if (fs::is_regular_file(fs::symlink_status(PathOf(path), error)) && !error) fs::remove(PathOf(path), error);
+}
+
 }  // namespace
 
 std::string FilledCopyFolder(const std::string& cacheHome) { return cacheHome + "/pdfform"; }
@@ -85,16 +115,28 @@ std::string FilledCopyPath(const std::string& folder, const std::string& xfdfPat
     if (EndsWithNoCase(stem, ".xfdf")) stem.resize(stem.size() - 5);
     std::replace_if(stem.begin(), stem.end(), IsControl, '_');
     if (stem.empty()) stem = "form";
-    const std::string path = folder + "/" + stem + ".pdf";
-    return SameFile(path, formPath) ? folder + "/" + stem + ".filled.pdf" : path;
+    const std::string base = folder + "/" + CutTo(stem, kMaxStemBytes) + "-" + ShortHash(xfdfPath);
+    const std::string path = base + ".pdf";
+    return SameFile(path, formPath) ? base + ".filled.pdf" : path;
 }
 
 void RecordCopy(const std::string& folder, const std::string& path) {
     const std::string name = path.substr(path.rfind('/') + 1);
     if (!IsCopyName(name)) return;
-    const std::vector<std::string> names = ReadList(folder);
+    std::vector<std::string> names = ReadList(folder);
     if (std::find(names.begin(), names.end(), name) != names.end()) return;
-    std::ofstream(PathOf(ListPath(folder)), std::ios::binary | std::ios::app) << name << "\n";
+    if (AppendToCopyList(ListPath(folder), name + "\n")) return;
+    names.push_back(name);
+    WriteList(folder, names);
+}
+
+std::vector<FieldProblem> FillListedCopy(const FillRequest& request) {
+    try {
+        return FillFormIsolated(request);
+    } catch (const FillError&) {
+        if (!SameFile(request.outPath, request.formPath)) RemovePlainFile(request.outPath);
+        throw;
+    }
 }
 
 void RemoveOldCopies(const std::string& folder, std::chrono::seconds maxAge,

@@ -67,13 +67,14 @@ void ReportProblems(const pdfform::DesktopFront& desktop,
 int ShowXfdf(const std::string& xfdfPath, const pdfform::DesktopFront& desktop) {
     try {
         std::string bytes = pdfform::ReadXfdfBytes(xfdfPath);
-        const std::string formPath = pdfform::FormPathOf(xfdfPath, pdfform::ParseXfdf(bytes, xfdfPath));
+        const std::string href = pdfform::ReadHrefIsolated(bytes, xfdfPath);
+        const std::string formPath = pdfform::FormPathOf(xfdfPath, {href, {}});
         const std::string folder = ReadyCopyFolder(xfdfPath, formPath);
         const std::string copyPath = pdfform::FilledCopyPath(folder, xfdfPath, formPath);
-        const auto problems = pdfform::FillShowingProgress(
-            [&] { return pdfform::FillFormIsolated({formPath, std::move(bytes), xfdfPath, copyPath}); }, formPath,
-            desktop.HasDisplay());
         pdfform::RecordCopy(folder, copyPath);
+        const auto problems = pdfform::FillShowingProgress(
+            [&] { return pdfform::FillListedCopy({formPath, std::move(bytes), xfdfPath, copyPath}); }, formPath,
+            desktop.HasDisplay());
         desktop.OpenPdf(copyPath);
         ReportProblems(desktop, problems);
         return kExitOk;

@@ -14,11 +14,13 @@ const char* CzechSentence(FillErrorKind kind) {
         case FillErrorKind::xfdfUnreadable: return VIEW_TEXT_XFDF_UNREADABLE;
         case FillErrorKind::xfdfMalformed: return VIEW_TEXT_XFDF_MALFORMED;
         case FillErrorKind::notXfdf: return VIEW_TEXT_NOT_XFDF;
+        case FillErrorKind::xfdfTooLarge: return VIEW_TEXT_XFDF_TOO_LARGE;
         case FillErrorKind::noFormNamed: return VIEW_TEXT_NO_FORM_NAMED;
         case FillErrorKind::hrefRefused: return VIEW_TEXT_HREF_REFUSED;
         case FillErrorKind::formMissing: return VIEW_TEXT_FORM_MISSING;
         case FillErrorKind::formUnreadable: return VIEW_TEXT_FORM_UNREADABLE;
         case FillErrorKind::formNotPdf: return VIEW_TEXT_FORM_NOT_PDF;
+        case FillErrorKind::formPassword: return VIEW_TEXT_FORM_PASSWORD;
         case FillErrorKind::fillFailed: return VIEW_TEXT_FILL_FAILED;
         case FillErrorKind::outputIsForm: return VIEW_TEXT_OUTPUT_IS_FORM;
         case FillErrorKind::outputFailed: return VIEW_TEXT_OUTPUT_FAILED;

@@ -6,14 +6,17 @@
 #include "res/texts.h"
 
 #define VIEW_TEXT_XFDF_MISSING PDFFORM_TEXT_146
+#define VIEW_TEXT_PATH_TOO_LONG PDFFORM_TEXT_150
 #define VIEW_TEXT_XFDF_UNREADABLE "Soubor předaný jako parametr nelze přečíst!\r\n\r\n"
 #define VIEW_TEXT_XFDF_MALFORMED "Soubor předaný jako parametr není platný soubor XFDF!\r\n\r\n"
 #define VIEW_TEXT_NOT_XFDF "Soubor předaný jako parametr není soubor XFDF!\r\n\r\n"
+#define VIEW_TEXT_XFDF_TOO_LARGE "Soubor XFDF obsahuje příliš dlouhé názvy polí nebo příliš mnoho hodnot!\r\n\r\n"
 #define VIEW_TEXT_LINE_COLUMN "Chyba na řádku %d ve sloupci %d."
 #define VIEW_TEXT_NO_FORM_NAMED "Soubor XFDF neuvádí PDF sestavu!\r\n\r\n"
 #define VIEW_TEXT_FORM_MISSING PDFFORM_TEXT_147
 #define VIEW_TEXT_FORM_UNREADABLE "Soubor s PDF sestavou nelze přečíst!\r\n\r\n"
 #define VIEW_TEXT_FORM_NOT_PDF "Soubor s PDF sestavou není platný soubor PDF!\r\n\r\n"
+#define VIEW_TEXT_FORM_PASSWORD "Soubor s PDF sestavou je chráněn heslem!\r\n\r\n"
 #define VIEW_TEXT_HREF_REFUSED "Soubor XFDF uvádí PDF sestavu adresou, kterou nelze otevřít!\r\n\r\n"
 #define VIEW_TEXT_FILL_FAILED "PDF sestavu nelze vyplnit!\r\n\r\n"
 #define VIEW_TEXT_OUTPUT_IS_FORM "Vyplněná PDF sestava by přepsala samotnou PDF sestavu!\r\n\r\n"

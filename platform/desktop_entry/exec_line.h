@@ -84,4 +84,15 @@ std::string FileUri(std::string_view absolutePath);
 std::optional<std::vector<std::string>> OpenCommandArguments(std::string_view templ,
                                                              std::string_view path);
 
+// Whether every byte of text is one of A-Z a-z 0-9 "." "_" "-" "/": no
+// amount of reading by a shell, however often, makes anything else of it.
+bool IsShellInert(std::string_view text);
+
+// Whether the file at path is to be given to templ by an alias of inert
+// bytes (see IsShellInert) in place of its own name: a code of templ stands
+// inside a longer argument, which a shell may read again and again (as in
+// sh -c "eval viewer %f", where the quoting alone does not hold), and path
+// is not inert itself.
+bool NeedsInertAlias(std::string_view templ, std::string_view path);
+
 }  // namespace desktop_entry

@@ -136,6 +136,23 @@ std::string FileUri(std::string_view absolutePath) {
     return uri;
 }
 
+bool IsShellInert(std::string_view text) {
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (!IsUriSafe(byte) || ch == '~') return false;
+    }
+    return true;
+}
+
+bool NeedsInertAlias(std::string_view templ, std::string_view path) {
+    if (IsShellInert(path)) return false;
+    for (const std::string& arg : SplitCommand(templ)) {
+        const bool holdsCode = arg.find(kPathCode) != std::string::npos || arg.find(kUriCode) != std::string::npos;
+        if (holdsCode && arg != kPathCode && arg != kUriCode) return true;
+    }
+    return false;
+}
+
 std::optional<std::vector<std::string>> OpenCommandArguments(std::string_view templ,
                                                              std::string_view path) {
     const Codes codes{NotAnOption(path), path.starts_with('/') ? FileUri(path) : std::string()};

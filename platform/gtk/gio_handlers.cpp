@@ -3,6 +3,7 @@
 #include "platform/desktop_entry/exec_line.h"
 #include "platform/file_types.h"
 #include "platform/gtk/glib_ptr.h"
+#include "platform/gtk/inert_alias.h"
 
 #include <gio/gdesktopappinfo.h>
 
@@ -73,8 +74,10 @@ desktop::OpenCommandLookup DefaultPdfOpenCommand() {
 }
 
 bool StartOpenCommand(const CString& templ, const CString& file) {
-    std::optional<std::vector<std::string>> args =
-        desktop_entry::OpenCommandArguments(templ.View(), file.View());
+    std::optional<std::string> path = std::string(file.View());
+    if (desktop_entry::NeedsInertAlias(templ.View(), *path)) path = InertAliasOf(*path);
+    if (!path) return false;
+    std::optional<std::vector<std::string>> args = desktop_entry::OpenCommandArguments(templ.View(), *path);
     if (!args || args->empty()) return false;
     std::vector<char*> argv;
     for (std::string& arg : *args) argv.push_back(arg.data());

@@ -34,8 +34,10 @@ desktop::OpenCommandLookup DefaultPdfOpenCommand();
 // through a shell: the template is split into arguments with the quoting of
 // desktop entries, "%1" and "%u" are replaced inside each argument (see
 // desktop_entry::OpenCommandArguments), and the program (looked up on PATH)
-// is started without waiting for it. Returns whether it was started: false
-// for an empty template, one the file cannot be put into safely, and a
+// is started without waiting for it. Where a code stands inside a longer
+// argument, a file whose path is not inert is given by its alias (see
+// InertAliasOf). Returns whether it was started: false for an empty
+// template, one the file cannot be put into safely, no alias, and a
 // program that cannot be run.
 bool StartOpenCommand(const CString& templ, const CString& file);
 

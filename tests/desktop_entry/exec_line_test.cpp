@@ -160,4 +160,25 @@ TEST(OpenCommandArguments, AShellReadsTheQuotedFileAsText) {
     }
 }
 
+// An alias is needed where a code stands inside a longer argument and the
+// path holds a byte a shell could read as something else.
+TEST(NeedsInertAlias, OnlyInsideALongerArgumentAndOnlyForOtherBytes) {
+    const struct {
+        const char* templ;
+        const char* path;
+        bool needed;
+    } cases[] = {
+        {"viewer %1", "/a/b c.xfdf", false},
+        {"viewer %u", "/a/$(x).xfdf", false},
+        {"sh -c \"viewer %1\"", "/a/b c.xfdf", true},
+        {"sh -c \"eval viewer %u\"", "/a/ž.xfdf", true},
+        {"viewer --file=%1", "/a/b'c.xfdf", true},
+        {"sh -c \"eval viewer %1\"", "/tmp/Out_1-2.XFDF", false},
+        {"sh -c \"viewer %1\"", "/a/~b.xfdf", true},
+        {"sh -c \"viewer\"", "/a/b c.xfdf", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(desktop_entry::NeedsInertAlias(c.templ, c.path), c.needed) << c.templ << " " << c.path;
+}
+
 }  // namespace

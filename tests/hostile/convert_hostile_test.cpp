@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -31,6 +32,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
+void Run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
 void DataAndForm(const Stage& stage) {
     stage.Write("work/data.txt", kData);
     fs::copy_file(FORM_PDF, stage / "work/form.PDF");
@@ -40,6 +43,8 @@ std::vector<Case> Cases() {
     const std::string prefix = "pdfform-convert: ";
     const std::string longPath(5000, 'd');
     const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+    std::string spans;
+    for (int i = 0; i < 97; ++i) spans += "$Span$font-weight:bold$x";
     return {
         {"EmptyDataFile", [](const Stage& s) { s.Write("work/data.txt", ""); }, "pdfform-convert data.txt", 1,
          prefix + "data.txt: the data file is empty\n", {}},
@@ -106,6 +111,22 @@ std::vector<Case> Cases() {
          },
          "pdfform-convert --pdf out.pdf data.txt", 1,
          prefix + "zero.PDF: cannot read the PDF form: " + kDeviceMessage + "\n", {"+work/f.XFDF"}},
+        // 97 styled runs left open in one value: the XFDF file nests them
+        // 103 elements deep, and the form is filled all the same.
+        {"NinetySevenOpenSpans",
+         [spans](const Stage& s) {
+             s.Write("work/data.txt",
+                     "[UTF-8]\r\n\"f form\"\r\n\"Jmeno\" \"$RichText$font-size:10pt$" + spans + "\"\r\n");
+             fs::copy_file(FORM_PDF, s / "work/form.PDF");
+         },
+         "pdfform-convert --pdf out.pdf data.txt", 0, "", {"+work/f.XFDF", "+work/out.pdf"}},
+        {"FormLockedByAPassword",
+         [](const Stage& s) {
+             s.Write("work/data.txt", kData);
+             Run("qpdf --encrypt secret owner 256 -- " + Quoted(FORM_PDF) + " " + Quoted(s / "work/form.PDF"));
+         },
+         "pdfform-convert --pdf out.pdf data.txt", 1,
+         prefix + "form.PDF: the PDF form is locked by a password: form.PDF: invalid password\n", {"+work/f.XFDF"}},
     };
 }
 

@@ -43,7 +43,7 @@ Stage::Stage() {
     std::string pattern = (fs::temp_directory_path() / "pdfform-hostile-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
-    for (const char* folder : {"work", "home/data/applications", "home/config", "home/cache", "bin", "run"})
+    for (const char* folder : {"work", "home/data/applications", "home/config", "home/cache", "bin", "run", "runtime"})
         fs::create_directories(root_ + "/" + folder);
     Write("bin/recorder", "#!/bin/sh\nprintf '%s\\0' \"$@\" > " + Quoted(root_ + "/recorded.part") + "\nmv " +
                               Quoted(root_ + "/recorded.part") + " " + Quoted(root_ + "/recorded") + "\n");
@@ -91,7 +91,8 @@ Result Stage::Run(const std::string& commandLine) const {
                             Quoted(*this / "home") + " XDG_DATA_HOME=" + Quoted(*this / "home/data") +
                             " XDG_CONFIG_HOME=" + Quoted(*this / "home/config") + " XDG_CACHE_HOME=" +
                             Quoted(*this / "home/cache") + " XDG_DATA_DIRS=" + Quoted(*this / "none") +
-                            " XDG_CONFIG_DIRS=" + Quoted(*this / "none") + " PATH=" +
+                            " XDG_CONFIG_DIRS=" + Quoted(*this / "none") + " XDG_RUNTIME_DIR=" +
+                            Quoted(*this / "runtime") + " PATH=" +
                             Quoted(*this / "bin" + ":/usr/bin:/bin");
     const std::string script = "cd " + Quoted(*this / "work") + " && " + env + " /bin/sh -c " +
                                Quoted(commandLine) + " >" + Quoted(*this / "run/out") + " 2>" +
@@ -121,7 +122,8 @@ std::vector<std::string> Stage::Recorded(bool wait) const {
 Snapshot Stage::Take() const {
     Snapshot snapshot;
     for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = fs::relative(it->path(), root_).string();
+        // Lexically: a link is named where it lies, not where it leads.
+        const std::string name = it->path().lexically_relative(root_).string();
         const std::string top = name.substr(0, name.find('/'));
         if (std::find(std::begin(kUntracked), std::end(kUntracked), top) != std::end(kUntracked) ||
             top == "recorded.part") {

@@ -44,7 +44,8 @@ public:
                         const std::vector<std::string>& mimeTypes) const;
 
     // Runs the shell command line in the work folder, with the stage's home
-    // and no display, PATH holding the stage's bin folder first.
+    // and runtime folder ("runtime") and no display, PATH holding the stage's
+    // bin folder first.
     Result Run(const std::string& commandLine) const;
 
     // The arguments the recorder was started with; waits a while for it

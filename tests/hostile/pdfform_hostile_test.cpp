@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <regex>
 
 namespace hostile {
 namespace {
@@ -68,6 +69,8 @@ std::vector<Case> Cases() {
     };
     const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
     const std::string attackData = kAttack + "\r\nform\r\n\"Jmeno\" \"Jan\"\r\n";
+    const std::vector<std::string> aliasChanges = {"+runtime/pdfform-links", "+runtime/pdfform-links/xfdf-#.XFDF",
+                                                   "+work/" + kAttack + ".XFDF"};
     return {
         {"EmptyDataFile", [](const Stage& s) { s.Write("work/data.txt", ""); }, "pdfform data.txt",
          Printed(PDFFORM_TEXT_149 "data.txt"), {}, {}},
@@ -82,8 +85,18 @@ std::vector<Case> Cases() {
              Acrobat(s, "RECORDER %f");
          },
          "pdfform " + deep + "/data.txt", "", {"<work>/" + deep + "/out.XFDF"}, {"+work/" + deep + "/out.XFDF"}},
-        {"ShellCommandInTheExecLineGetsTheFileQuoted", withAcrobat(attackData, "sh -c \"RECORDER acro %f\""),
-         "pdfform data.txt", "", {"acro", "<work>/" + kAttack + ".XFDF"}, {"+work/" + kAttack + ".XFDF"}},
+        // A file named so that a shell would run parts of its name reaches
+        // a command inside a longer argument by an alias of inert bytes,
+        // however often the shell reads it: quoted, eval'd, or in a shell
+        // inside the shell.
+        {"ShellCommandInTheExecLineGetsAnInertAlias", withAcrobat(attackData, "sh -c \"RECORDER acro %f\""),
+         "pdfform data.txt", "", {"acro", "<stage>/runtime/pdfform-links/xfdf-#.XFDF"}, aliasChanges},
+        {"EvalInTheExecLineGetsAnInertAlias", withAcrobat(attackData, "sh -c \"eval RECORDER acro %f\""),
+         "pdfform data.txt", "", {"acro", "<stage>/runtime/pdfform-links/xfdf-#.XFDF"}, aliasChanges},
+        {"ShellInTheShellGetsAnInertAlias", withAcrobat(attackData, "sh -c \"sh -c 'RECORDER acro %f'\""),
+         "pdfform data.txt", "", {"acro", "<stage>/runtime/pdfform-links/xfdf-#.XFDF"}, aliasChanges},
+        {"InertNameNeedsNoAlias", withAcrobat(kData, "sh -c \"eval RECORDER acro %f\""), "pdfform data.txt", "",
+         {"acro", "<work>/out.XFDF"}, {"+work/out.XFDF"}},
         {"ExecLineOverTheLimit", withAcrobat(kData, "RECORDER " + std::string(260, 'x') + " %f"),
          "pdfform data.txt", Printed(PDFFORM_TEXT_152), {}, {"+work/out.XFDF"}},
         {"UnknownFieldCode", withAcrobat(kData, "RECORDER %x %f"), "pdfform data.txt", Printed(PDFFORM_TEXT_151),
@@ -137,6 +150,14 @@ std::string Placed(std::string text, const Stage& stage) {
     return text;
 }
 
+// The text with the hash in the names of aliases ("xfdf-0123456789abcdef")
+// written as "#": it depends on the stage's folder.
+std::vector<std::string> Hashless(std::vector<std::string> lines) {
+    static const std::regex hash("xfdf-[0-9a-f]{16}");
+    for (std::string& line : lines) line = std::regex_replace(line, hash, "xfdf-#");
+    return lines;
+}
+
 class PdfformHostile : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PdfformHostile, Run) {
@@ -151,8 +172,13 @@ TEST_P(PdfformHostile, Run) {
     EXPECT_EQ(result.err, Placed(c.err, stage));
     std::vector<std::string> expected;
     for (const std::string& arg : c.recorded) expected.push_back(Placed(arg, stage));
-    EXPECT_EQ(stage.Recorded(!expected.empty()), expected);
-    EXPECT_EQ(Changes(before, stage.Take()), c.changes);
+    EXPECT_EQ(Hashless(stage.Recorded(!expected.empty())), expected);
+    const Snapshot after = stage.Take();
+    EXPECT_EQ(Hashless(Changes(before, after)), c.changes);
+    for (const auto& [path, what] : after) {
+        if (!path.starts_with("runtime/pdfform-links/")) continue;
+        EXPECT_EQ(what, "link:" + std::filesystem::canonical(stage / "work").string() + "/" + kAttack + ".XFDF");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PdfformHostile, ::testing::ValuesIn(Cases()),

@@ -9,10 +9,14 @@
 
 #include <utime.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <regex>
 
 namespace hostile {
 namespace {
@@ -32,9 +36,51 @@ std::string Field(const std::string& name, const std::string& value) {
     return "<field name=\"" + name + "\"><value>" + value + "</value></field>\n";
 }
 
+// One value of n styled runs left open, as pdfform writes it.
+std::string NestedSpans(int n) {
+    std::string value = "<field name=\"Jmeno\">\n<value-richtext\n><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+                        "style=\"font-size:10pt\"\n><p\n>";
+    for (int i = 0; i < n; ++i) value += "<span style=\"font-weight:bold\">x";
+    for (int i = 0; i < n; ++i) value += "</span\n>";
+    return value + "</p\n></body\n></value-richtext>\n</field>\n";
+}
+
+// A 3 MB file whose entity references expand to 290 MB of text: within the
+// XML parser's limit on amplification (at most 100 times the file).
+std::string EntityBomb() {
+    std::string refs;
+    for (int i = 0; i < 1000000; ++i) refs += "&e;";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE xfdf [<!ENTITY e \"" + std::string(290, 'x') +
+           "\">]>\n<xfdf>\n<fields><field name=\"Jmeno\"><value>" + refs +
+           "</value></field></fields>\n<f href=\"form.pdf\"/>\n</xfdf>\n";
+}
+
+void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
 void MakeOld(const std::string& path) {
     const struct utimbuf longAgo = {std::time(nullptr) - 3 * 24 * 3600, std::time(nullptr) - 3 * 24 * 3600};
     ::utime(path.c_str(), &longAgo);
+}
+
+// The text with the hash in the names of filled copies ("a-0123abcd.pdf")
+// written as "#" ("a-#.pdf"): it depends on the stage's folder.
+std::string Hashless(const std::string& text) {
+    static const std::regex hash("-[0-9a-f]{8}(\\.filled)?\\.pdf");
+    return std::regex_replace(text, hash, "-#$1.pdf");
+}
+
+std::vector<std::string> Hashless(std::vector<std::string> lines) {
+    for (std::string& line : lines) line = Hashless(line);
+    return lines;
+}
+
+// The filled copy of the XFDF file stem.xfdf in folder ("stem-#.pdf"), or
+// the name it would have when there is none.
+std::string CopyIn(const std::string& folder, const std::string& stem) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (Hashless(entry.path().filename().string()) == stem + "-#.pdf") return entry.path().string();
+    return folder + "/" + stem + "-#.pdf";
 }
 
 // The stage's desktop: the recorder is the PDF viewer; the form is there.
@@ -64,8 +110,12 @@ std::vector<Case> Cases() {
     std::string lackingErr = prefix + "some values were not filled in:\n";
     for (int i = 0; i < 30; ++i) lackingErr += "  field \"Neni" + std::to_string(i) + "\": not in the form\n";
     lackingErr += "  and 10 more values not filled in\n";
+    std::string longNames;
+    for (int i = 0; i < 10; ++i) longNames += "<field name=\"" + std::string(10240, 'n') + "\">";
+    longNames += "<value>x</value>";
+    for (int i = 0; i < 10; ++i) longNames += "</field>";
     const std::vector<std::string> aCopy = {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies",
-                                            "+home/cache/pdfform/a.pdf"};
+                                            "+home/cache/pdfform/a-#.pdf"};
     return {
         {"XfdfIsAPipe",
          [](const Stage& s) {
@@ -88,7 +138,7 @@ std::vector<Case> Cases() {
              s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "fifo.pdf"));
          },
          "pdfform-view a.xfdf", 1, prefix + "<work>/fifo.pdf: cannot read the PDF form: " + kDeviceMessage + "\n",
-         {}, {"+home/cache/pdfform"}},
+         {}, {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies"}},
         {"FormOfAnotherComputer",
          [](const Stage& s) {
              Desktop(s);
@@ -133,8 +183,8 @@ std::vector<Case> Cases() {
              s.Write("home/cache/pdfform/.pdfform-copies", "old.pdf\n");
              for (const char* name : {"x.xfdf", "old.pdf", "users.pdf"}) MakeOld(s / ("home/cache/pdfform/" + std::string(name)));
          },
-         "pdfform-view ../home/cache/pdfform/x.xfdf", 0, "", {"<home>/cache/pdfform/x.pdf"},
-         {"~home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/old.pdf", "+home/cache/pdfform/x.pdf"}},
+         "pdfform-view ../home/cache/pdfform/x.xfdf", 0, "", {"<home>/cache/pdfform/x-#.pdf"},
+         {"~home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/old.pdf", "+home/cache/pdfform/x-#.pdf"}},
         {"FieldsNestedThirtyThousandDeep",
          [deep](const Stage& s) {
              Desktop(s);
@@ -148,7 +198,7 @@ std::vector<Case> Cases() {
              Desktop(s);
              s.Write("work/a.xfdf", Xfdf(lacking, "form.pdf"));
          },
-         "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a.pdf"}, aCopy},
+         "pdfform-view a.xfdf", 0, lackingErr, {"<home>/cache/pdfform/a-#.pdf"}, aCopy},
         // Over Windows' 260 bytes, within the system's limit.
         {"PathsOf300Bytes",
          [](const Stage& s) {
@@ -157,7 +207,61 @@ std::vector<Case> Cases() {
              fs::copy_file(FORM_PDF, s / ("work/" + kDeep + "/form.pdf"));
              s.Write("work/" + kDeep + "/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
          },
-         "pdfform-view " + kDeep + "/a.xfdf", 0, "", {"<home>/cache/pdfform/a.pdf"}, aCopy},
+         "pdfform-view " + kDeep + "/a.xfdf", 0, "", {"<home>/cache/pdfform/a-#.pdf"}, aCopy},
+        // Names that nest to 70 KB, and entity references that expand to more
+        // than 256 MB of text, are refused by the worker with a message: at
+        // the seventh field (column 6 * 10255 + 1), and at the reference
+        // whose 290 bytes pass 256 MiB, the 925,640th (column 36 + 3 * 925639).
+        {"NestedNamesOverTheCap",
+         [longNames](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(longNames, "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<work>/a.xfdf: the XFDF file holds more than can be filled at line 4, column 61531: a field's "
+                  "full name is longer than 65536 bytes\n",
+         {}, {}},
+        {"EntitiesOverTheTextCap",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", EntityBomb());
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<work>/a.xfdf: the XFDF file holds more than can be filled at line 4, "
+                  "column 2776953: its names and values hold more than 256 MB of text\n",
+         {}, {}},
+        // pdfform writes 97 styled runs left open in a value as spans nested
+        // 103 elements deep; they are read as the value's text.
+        {"NinetySevenOpenSpans",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(NestedSpans(97), "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 0, "", {"<home>/cache/pdfform/a-#.pdf"}, aCopy},
+        {"FormLockedByAPassword",
+         [](const Stage& s) {
+             Desktop(s);
+             fs::remove(s / "work/form.pdf");
+             Shell("qpdf --encrypt secret owner 256 -- " + Quoted(FORM_PDF) + " " + Quoted(s / "work/form.pdf"));
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+         },
+         "pdfform-view a.xfdf", 1,
+         prefix + "<work>/form.pdf: the PDF form is locked by a password: <work>/form.pdf: invalid password\n",
+         {}, {"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies"}},
+        // A list planted as a link in a folder that others could write to:
+        // the folder is made private (see CacheFolderOfOthersIsMadePrivate),
+        // the link is replaced by a list of the program's own, and the
+        // file it led to stays as it was.
+        {"ListPlantedAsALink",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+             s.Write("home/.profile", "PATH=/usr/bin\n");
+             s.Folder("home/cache/pdfform");
+             s.Link("home/cache/pdfform/.pdfform-copies", "../../.profile");
+         },
+         "pdfform-view a.xfdf", 0, "", {"<home>/cache/pdfform/a-#.pdf"},
+         {"~home/cache/pdfform/.pdfform-copies", "+home/cache/pdfform/a-#.pdf"}},
         {"HelpOnAFullDevice", [](const Stage&) {}, "pdfform-view --help >/dev/full", 1,
          prefix + "cannot write to standard output: No space left on device\n", {}, {}},
         {"RegisteredEntryButNotOnPath",
@@ -190,11 +294,11 @@ TEST_P(ViewHostile, Run) {
     const Result result = stage.Run(WithProgram(c.command, "pdfform-view", PDFFORM_VIEW_EXE));
 
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.err, Placed(c.err, stage));
+    EXPECT_EQ(Hashless(result.err), Placed(c.err, stage));
     std::vector<std::string> expected;
     for (const std::string& arg : c.recorded) expected.push_back(Placed(arg, stage));
-    EXPECT_EQ(stage.Recorded(!expected.empty()), expected);
-    EXPECT_EQ(Changes(before, stage.Take()), c.changes);
+    EXPECT_EQ(Hashless(stage.Recorded(!expected.empty())), expected);
+    EXPECT_EQ(Hashless(Changes(before, stage.Take())), c.changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewHostile, ::testing::ValuesIn(Cases()),
@@ -220,7 +324,7 @@ TEST(ViewHostileForms, DamagedFormsNeverCrashTheProgram) {
                                         "form.pdf"));
         const Result result = stage.Run(WithProgram("pdfform-view a.xfdf", "pdfform-view", PDFFORM_VIEW_EXE));
         ASSERT_TRUE(result.status == 0 || result.status == 1) << result.err;
-        const std::string copy = stage / "home/cache/pdfform/a.pdf";
+        const std::string copy = CopyIn(stage / "home/cache/pdfform", "a");
         if (result.status == 1) {
             EXPECT_TRUE(result.err.find("form.pdf: the form could not be filled") != std::string::npos ||
                         result.err.find("form.pdf: not a PDF form that can be filled") != std::string::npos)
@@ -235,6 +339,76 @@ TEST(ViewHostileForms, DamagedFormsNeverCrashTheProgram) {
             EXPECT_TRUE(name == ".pdfform-copies" || name[0] != '.') << "left behind: " << entry.path();
         }
     }
+}
+
+}  // namespace
+}  // namespace hostile
+
+namespace hostile {
+namespace {
+
+std::string ViewCommand(const std::string& arguments) {
+    return WithProgram("pdfform-view " + arguments, "pdfform-view", PDFFORM_VIEW_EXE);
+}
+
+// A cache folder that the group and others could write to is made the
+// user's alone before anything is written in it.
+TEST(ViewHostileCache, FolderOfOthersIsMadePrivate) {
+    const Stage stage;
+    Desktop(stage);
+    stage.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+    stage.Folder("home/cache/pdfform");
+    fs::permissions(stage / "home/cache/pdfform", fs::perms::all);
+    EXPECT_EQ(stage.Run(ViewCommand("a.xfdf")).status, 0);
+    EXPECT_EQ(fs::status(stage / "home/cache/pdfform").permissions(), fs::perms::owner_all);
+}
+
+// Two XFDF files of one name in two folders get a copy each: the second
+// never replaces the first, which a viewer may still show.
+TEST(ViewHostileCache, SameNameInTwoFoldersGivesTwoCopies) {
+    const Stage stage;
+    Desktop(stage);
+    stage.Write("work/a/f123.XFDF", Xfdf(Field("Jmeno", "Anna"), "../form.pdf"));
+    stage.Write("work/b/f123.XFDF", Xfdf(Field("Jmeno", "Bedřich"), "../form.pdf"));
+    ASSERT_EQ(stage.Run(ViewCommand("a/f123.XFDF")).status, 0);
+    const std::vector<std::string> first = stage.Recorded();
+    fs::remove(stage / "recorded");
+    ASSERT_EQ(stage.Run(ViewCommand("b/f123.XFDF")).status, 0);
+    const std::vector<std::string> second = stage.Recorded();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0], second[0]);
+    EXPECT_EQ(Hashless(first[0]), fs::canonical(stage / "home/cache/pdfform").string() + "/f123-#.pdf");
+    EXPECT_EQ(Hashless(second[0]), Hashless(first[0]));
+    EXPECT_TRUE(fs::exists(first[0]));
+    const std::string list = testsupport::ReadFile(stage / "home/cache/pdfform/.pdfform-copies");
+    EXPECT_EQ(list, fs::path(first[0]).filename().string() + "\n" + fs::path(second[0]).filename().string() + "\n");
+}
+
+// pdfform-view stopped while its worker fills a large value (several
+// seconds): the worker ends with it and writes no copy, and the copy's name
+// was on the list before the worker started.
+TEST(ViewHostileWorker, EndsWithItsParentAndWritesNothing) {
+    const Stage stage;
+    Desktop(stage);
+    std::string words;
+    for (int i = 0; i < 2000000; ++i) words += "slovo ";
+    stage.Write("work/a.xfdf", Xfdf(Field("Jmeno", words), "form.pdf"));
+    const std::string script =
+        ViewCommand("a.xfdf") + " & view=$!\n"
+        "for i in $(seq 200); do [ -s ../home/cache/pdfform/.pdfform-copies ] && break; sleep 0.05; done\n"
+        "for i in $(seq 200); do worker=$(pgrep -P $view) && break; sleep 0.05; done\n"
+        "sleep 1\n"  // the worker has its request and fills
+        "kill -TERM $view; wait $view\n"
+        "alive() { state=$(ps -o stat= -p \"$1\") && [ \"${state#Z}\" = \"$state\" ]; }\n"
+        "for i in $(seq 100); do alive $worker || break; sleep 0.05; done\n"
+        "[ -n \"$worker\" ] && ! alive $worker && echo gone\n";
+    const Snapshot before = stage.Take();
+    const Result result = stage.Run(script);
+    EXPECT_EQ(result.out, "gone\n") << result.err;
+    const std::vector<std::string> changes = Hashless(Changes(before, stage.Take()));
+    EXPECT_EQ(changes, (std::vector<std::string>{"+home/cache/pdfform", "+home/cache/pdfform/.pdfform-copies"}));
+    EXPECT_EQ(Hashless(testsupport::ReadFile(stage / "home/cache/pdfform/.pdfform-copies")), "a-#.pdf\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ Usage: e2e_progress.py PDFFORM_VIEW
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -31,8 +32,9 @@ WAIT_TEXT = "Vyplňuji PDF tiskopis… " + FORM_NAME
 def big_form():
     def fields(form):
         for i in range(FIELDS):
-            x, y = 20 + (i % 40) * 14, 20 + (i // 40) % 50 * 16
-            form.text_field("F%d" % i, "F%d" % i, [x, y, x + 12, y + 10])
+            # Boxes wide enough for each value, so that no warning follows.
+            x, y = 20 + (i % 9) * 64, 20 + (i // 9) % 50 * 15
+            form.text_field("F%d" % i, "F%d" % i, [x, y, x + 60, y + 13])
     return make_form.write_form("Velký tiskopis", lambda page: None, fields)
 
 
@@ -76,8 +78,10 @@ def run(session, view):
     args, _ = session.recorded()
     if program.returncode != 0 or err:
         gui_cases.fail("exit status %d, stderr %r" % (program.returncode, err))
-    expected = os.path.join(session.env["XDG_CACHE_HOME"], "pdfform", "velky.pdf")
-    if args != [expected]:
+    folder = os.path.join(session.env["XDG_CACHE_HOME"], "pdfform")
+    if len(args) != 1 or os.path.dirname(args[0]) != folder or not re.fullmatch(r"velky-[0-9a-f]{8}\.pdf",
+                                                                                  os.path.basename(args[0])):
+        expected = os.path.join(folder, "velky-HASH.pdf")
         gui_cases.fail("the PDF viewer was started with %r, expected %r" % (args, expected))
     if any(screen.showing(w) for w in screen.windows()):
         gui_cases.fail("a window is still on the screen")

@@ -11,6 +11,7 @@ Usage: e2e_view.py PDFFORM PDFFORM_VIEW DESKTOP_ENTRY FORM
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -69,10 +70,11 @@ def run(session, view, entry, form):
     if "Acrobat" in err:
         gui_cases.fail("pdfform said: %r" % err)
     args, _ = session.recorded()
-    expected = os.path.join(session.env["XDG_CACHE_HOME"], "pdfform", "f123.pdf")
-    if args != [expected]:
-        gui_cases.fail("the PDF viewer was started with %r, expected %r" % (args, expected))
-    values = fields_of(expected)
+    # The copy is named after the XFDF file, with a short hash of its path.
+    folder = os.path.join(session.env["XDG_CACHE_HOME"], "pdfform")
+    if len(args) != 1 or not re.fullmatch(re.escape(folder) + r"/f123-[0-9a-f]{8}\.pdf", args[0]):
+        gui_cases.fail("the PDF viewer was started with %r, expected %s/f123-HASH.pdf" % (args, folder))
+    values = fields_of(args[0])
     if values.get("Jmeno") != NAME or values.get("Kraj") != ["Jihomoravský"] or "Pohlavi on" not in values:
         gui_cases.fail("the filled PDF holds %r" % values)
 

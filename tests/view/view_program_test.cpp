@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 #include <utime.h>
 
@@ -50,6 +51,20 @@ public:
         return viewtest::Run(env + Quoted(PDFFORM_VIEW_EXE) + " " + arguments, output);
     }
 
+    // The path of the filled copy of the XFDF file named stem.xfdf: the one
+    // file "stem-XXXXXXXX.pdf" (eight hexadecimal digits) in the cache.
+    std::string CopyOf(const std::string& stem) const {
+        const std::regex name(stem + "-[0-9a-f]{8}\\.pdf");
+        std::string found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(dir_ / "cache/pdfform", error)) {
+            if (!std::regex_match(entry.path().filename().string(), name)) continue;
+            EXPECT_EQ(found, "") << "two copies";
+            found = entry.path().string();
+        }
+        return found;
+    }
+
     // What the recorder was started with, waiting for it a while.
     std::string Recorded() const {
         for (int i = 0; i < 100 && !fs::exists(dir_ / "recorded.txt"); ++i)
@@ -78,14 +93,15 @@ TEST(ViewProgram, OpensTheFilledCopyInTheDesktopsPdfViewer) {
     std::string output;
     ASSERT_EQ(desktop.Run(Quoted(desktop / "in/f123.XFDF"), &output), 0) << output;
     EXPECT_EQ(output, "");
-    const std::string copy = desktop / "cache/pdfform/f123.pdf";
+    const std::string copy = desktop.CopyOf("f123");
     EXPECT_EQ(desktop.Recorded(), copy + "\n");
     auto fields = viewtest::ReadFields(copy);
     EXPECT_EQ(fields["Jmeno"].text, kName);
     EXPECT_EQ(fields["Pohlavi"].buttonOn, (std::vector<bool>{false, true}));
     EXPECT_FALSE(fs::exists(desktop / "cache/pdfform/old.pdf"));
     EXPECT_TRUE(fs::exists(desktop / "cache/pdfform/users.pdf"));
-    EXPECT_EQ(viewtest::ReadFile(desktop / "cache/pdfform/.pdfform-copies"), "f123.pdf\n");
+    EXPECT_EQ(viewtest::ReadFile(desktop / "cache/pdfform/.pdfform-copies"),
+              fs::path(copy).filename().string() + "\n");
     EXPECT_EQ(viewtest::ReadFile(desktop / "forms/allfields.pdf"),
               viewtest::ReadFile(viewtest::Fixture("forms/allfields.pdf")));
 }
@@ -97,7 +113,7 @@ TEST(ViewProgram, ReportsFieldsTheFormLacksAfterStartingTheViewer) {
                                          viewtest::Fixture("forms/allfields.pdf")));
     std::string output;
     ASSERT_EQ(desktop.Run(Quoted(desktop / "in/a.xfdf"), &output), 0) << output;
-    EXPECT_EQ(desktop.Recorded(), desktop / "cache/pdfform/a.pdf" + "\n");
+    EXPECT_EQ(desktop.Recorded(), desktop.CopyOf("a") + "\n");
     EXPECT_EQ(output,
               "pdfform-view: some values were not filled in:\n"
               "  field \"Neni\": not in the form\n"
@@ -130,8 +146,7 @@ TEST(ViewProgram, SaysSoWhenNoPdfViewerIsSetUp) {
                         viewtest::XfdfOf({{"Jmeno", "Jan"}}, viewtest::Fixture("forms/allfields.pdf")));
     std::string output;
     EXPECT_EQ(desktop.Run(Quoted(desktop / "in/a.xfdf"), &output), 1);
-    EXPECT_EQ(output, "pdfform-view: " + desktop / "cache/pdfform/a.pdf" +
-                          ": no application for PDF files is set up\n");
+    EXPECT_EQ(output, "pdfform-view: " + desktop.CopyOf("a") + ": no application for PDF files is set up\n");
 }
 
 // --register and --unregister on a desktop where XFDF files may already

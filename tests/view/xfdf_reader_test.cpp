@@ -215,6 +215,38 @@ TEST(XfdfReader, NestingIsLimited) {
     }
 }
 
+// Inside a value, elements nest as deep as pdfform writes styled runs: the
+// limit is for fields only.
+TEST(XfdfReader, RichTextNestsDeeperThanFields) {
+    std::string runs;
+    for (int i = 0; i < 500; ++i) runs += "<span style=\"font-weight:bold\">x";
+    const XfdfData data = ParseXfdf(kHead + "<field name=\"Pozn\"><value-richtext><body><p>" + runs +
+                                        "</p></body></value-richtext></field>" + kTail,
+                                    "t.xfdf");
+    ASSERT_EQ(data.fields.size(), 1u);
+    EXPECT_EQ(data.fields[0].values, std::vector<std::string>{std::string(500, 'x')});
+}
+
+// A full name of 64 KB is read; one byte more is refused where its field
+// begins, with a message of its own.
+TEST(XfdfReader, FullNamesAreCappedAt64Kilobytes) {
+    const auto named = [](std::size_t last) {
+        return kHead + "<field name=\"" + std::string(32767, 'a') + "\"><field name=\"" + std::string(last, 'b') +
+               "\"><value>v</value></field></field>" + kTail;
+    };
+    const XfdfData ok = ParseXfdf(named(32768), "t.xfdf");
+    ASSERT_EQ(ok.fields.size(), 1u);
+    EXPECT_EQ(ok.fields[0].name.size(), 65536u);
+    try {
+        ParseXfdf(named(32769), "t.xfdf");
+        ADD_FAILURE() << "no error";
+    } catch (const FillError& e) {
+        EXPECT_EQ(e.kind(), FillErrorKind::xfdfTooLarge);
+        EXPECT_EQ(e.detail(), "a field's full name is longer than 65536 bytes");
+        EXPECT_EQ(e.column(), static_cast<int>(std::string("<field name=\"\">").size()) + 32767 + 1);
+    }
+}
+
 // XFDF arguments that are no plain file, or too large, are refused before
 // anything is read, with words that say so; none is waited on.
 TEST(XfdfReader, ReadsOnlyPlainFilesOfAtMost256Megabytes) {

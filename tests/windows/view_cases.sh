@@ -73,12 +73,16 @@ run() {
   wine box_runner.exe report.txt 90 "$@" >/dev/null 2>&1
 }
 
+# The copies are named NAME-HASH.pdf, HASH eight hexadecimal digits of a hash
+# of the XFDF file's path: the expectations write NAME-#.pdf.
+hashless() { sed -E 's/-[0-9a-f]{8}(\.filled)?\.pdf/-#\1.pdf/g'; }
+
 expect_report() {
-  if printf '%s' "$2" | cmp -s - report.txt; then
+  if printf '%s' "$2" | cmp -s - <(hashless <report.txt); then
     pass "$1"
   else
     fail "$1" "report differs"
-    diff <(printf '%s' "$2") report.txt | sed 's/^/    /'
+    diff <(printf '%s' "$2") <(hashless <report.txt) | sed 's/^/    /'
   fi
 }
 
@@ -150,8 +154,8 @@ run "$bin/pdfform-view.exe" forms/zadost-cp852.XFDF
 expect_report "the example: no message" "exit=0
 "
 copy=$(recorded_file) || fail "the example" "the viewer was not started once"
-expect_equal "the example: the copy in the user's folder" "$copy" \
-  'C:\users\root\AppData\Local\pdfform\zadost-cp852.pdf'
+expect_equal "the example: the copy in the user's folder" "$(hashless <<<"$copy")" \
+  'C:\users\root\AppData\Local\pdfform\zadost-cp852-#.pdf'
 expect_filled "the example" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková" "Český Krumlov"
 
 run "$bin/pdfform-view.exe" "$win_work\\forms\\vsechna.XFDF"
@@ -160,16 +164,50 @@ expect_report "the fixture form: no message" "exit=0
 copy=$(recorded_file) || fail "the fixture form" "the viewer was not started once"
 expect_filled "the fixture form" "$copy" linux-vsechna.pdf "Příliš žluťoučký kůň" "úpěl ďábelské ódy" "«°» 20 °C"
 
+# --- Copies: one XFDF name in two folders gives two copies; a fill that
+# fails leaves none, not even the copy of an earlier fill.
+mkdir -p first second
+for folder in first second; do
+  sed 's#href="tiskopis.PDF"#href="../forms/tiskopis.PDF"#' forms/zadost-cp852.XFDF >"$folder/f123.XFDF"
+done
+run "$bin/pdfform-view.exe" first/f123.XFDF
+first_copy=$(recorded_file) || fail "two folders" "the viewer was not started for the first"
+run "$bin/pdfform-view.exe" second/f123.XFDF
+second_copy=$(recorded_file) || fail "two folders" "the viewer was not started for the second"
+if [ -n "$first_copy" ] && [ "$first_copy" != "$second_copy" ] &&
+  [ -f "$(winepath -u "$first_copy" 2>/dev/null)" ] && [ -f "$(winepath -u "$second_copy" 2>/dev/null)" ]; then
+  pass "two folders: a copy each, both kept"
+else
+  fail "two folders" "copies $first_copy and $second_copy"
+fi
+printf 'not a PDF\n' >forms/broken.PDF
+sed 's#href="../forms/tiskopis.PDF"#href="../forms/broken.PDF"#' first/f123.XFDF >first/f123.tmp &&
+  mv first/f123.tmp first/f123.XFDF
+run "$bin/pdfform-view.exe" first/f123.XFDF
+if grep -q '^exit=1$' report.txt && [ -n "$first_copy" ] && [ ! -e "$(winepath -u "$first_copy" 2>/dev/null)" ]; then
+  pass "a failed fill: no copy left"
+else
+  fail "a failed fill" "$(tr '\n' ' ' <report.txt); copy $first_copy"
+fi
+
 # --- The messages.
 run "$bin/pdfform-view.exe" chybí.xfdf
 expect_report "a missing XFDF file: the message with its path" "$box
 text=Soubor předaný jako parametr, nebyl nalezen!\\r\\n\\r\\n$win_work\\chybí.xfdf
 exit=1
 "
+part=$(printf 'složka%.0s' $(seq 1 15))  # 90 letters
+mkdir -p "$part/$part/$part"
+cp forms/zadost-cp852.XFDF "$part/$part/$part/f.XFDF"
+run "$bin/pdfform-view.exe" "$part/$part/$part/f.XFDF"
+expect_report "an XFDF path of 260 characters or more: the Czech message" "$box
+text=Cesta k souboru je příliš dlouhá!\\r\\n\\r\\n$win_work\\$part\\$part\\$part\\f.XFDF
+exit=1
+"
 reg_remove 'HKCR\.pdf'
 run "$bin/pdfform-view.exe" forms/zadost-cp852.XFDF
 expect_report "no program for PDF files: says so" "$box
-text=Prohlížeč PDF nebyl nalezen!\\r\\n\\r\\nC:\\users\\root\\AppData\\Local\\pdfform\\zadost-cp852.pdf
+text=Prohlížeč PDF nebyl nalezen!\\r\\n\\r\\nC:\\users\\root\\AppData\\Local\\pdfform\\zadost-cp852-#.pdf
 exit=1
 "
 
@@ -198,8 +236,8 @@ run "$bin/pdfform.exe" "data-dáta.txt"
 expect_report "end to end: pdfform.exe shows no message" "exit=0
 "
 copy=$(recorded_file) || fail "end to end" "the viewer was not started once"
-expect_equal "end to end: the viewer gets the filled copy" "$copy" \
-  "C:\\users\\root\\AppData\\Local\\pdfform\\$xfdf_name.pdf"
+expect_equal "end to end: the viewer gets the filled copy" "$(hashless <<<"$copy")" \
+  "C:\\users\\root\\AppData\\Local\\pdfform\\$xfdf_name-#.pdf"
 expect_filled "end to end" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková" "Český Krumlov"
 
 # Under a Western code page (1252), which lacks most Czech letters: the XFDF
@@ -210,8 +248,8 @@ LC_ALL=C.UTF-8 run "$bin/pdfform-view.exe" "výstup/žluťoučký.XFDF"
 expect_report "code page 1252: no message" "exit=0
 "
 copy=$(recorded_file) || fail "code page 1252" "the viewer was not started once"
-expect_equal "code page 1252: the copy of a Czech file name" "$copy" \
-  'C:\users\root\AppData\Local\pdfform\žluťoučký.pdf'
+expect_equal "code page 1252: the copy of a Czech file name" "$(hashless <<<"$copy")" \
+  'C:\users\root\AppData\Local\pdfform\žluťoučký-#.pdf'
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,6 +9,7 @@
 #include "fill/isolated_fill.h"
 #include "view/filled_copy.h"
 #include "view/view_messages.h"
+#include "view/view_texts.h"
 #include "view/win32/registration_command.h"
 #include "view/win32/win32_texts.h"
 #include "view/win32/wide_text.h"
@@ -98,21 +99,31 @@ void ReportProblems(const std::vector<pdfform::FieldProblem>& problems) {
     w::ShowMessage(w::BoxIcon::warning, pdfform::CzechProblems(problems), english);
 }
 
+// A path of MAX_PATH characters or more, which pdfform.exe never writes and
+// Windows' programs do not all take, gets pdfform's message for it.
+bool RefuseLongPath(const fs::path& xfdfPath) {
+    if (xfdfPath.native().size() < MAX_PATH) return false;
+    const std::string name = w::Utf8OfPath(xfdfPath);
+    w::ShowMessage(w::BoxIcon::error, VIEW_TEXT_PATH_TOO_LONG + name, name + ": the path is too long");
+    return true;
+}
+
 int ShowXfdf(const std::wstring& argument) {
     std::error_code error;
     fs::path xfdfPath = fs::absolute(fs::path(argument), error);
     if (error) xfdfPath = fs::path(argument);
+    if (RefuseLongPath(xfdfPath)) return kExitFailed;
     try {
         const std::string name = w::Utf8OfPath(xfdfPath);
         std::string bytes = w::ReadXfdfBytes(xfdfPath);
-        const fs::path formPath = w::FormFileOf(xfdfPath, pdfform::ParseXfdf(bytes, name).formHref);
+        const fs::path formPath = w::FormFileOf(xfdfPath, pdfform::ReadHrefIsolated(bytes, name));
         if (formPath.empty())
             throw pdfform::FillError(pdfform::FillErrorKind::noFormNamed, name);
         const fs::path folder = ReadyCopyFolder(xfdfPath, formPath);
         const fs::path copyPath = CopyPathIn(folder, xfdfPath, formPath);
-        const auto problems = pdfform::FillFormIsolated(
-            {w::Utf8OfPath(formPath), std::move(bytes), name, w::Utf8OfPath(copyPath)});
         pdfform::RecordCopy(Portable(folder), Portable(copyPath));
+        const auto problems = pdfform::FillListedCopy(
+            {w::Utf8OfPath(formPath), std::move(bytes), name, w::Utf8OfPath(copyPath)});
         w::OpenPdf(copyPath);
         ReportProblems(problems);
         return kExitOk;
