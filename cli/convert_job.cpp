@@ -1,6 +1,7 @@
 #include "cli/convert_job.h"
 
 #include "cli/pdf_option.h"
+#include "cli/process_io.h"
 
 #include "convert/xmldoc.h"
 #include "framework/exceptions.h"
@@ -63,7 +64,7 @@ private:
 };
 
 void PrintError(const CString& message) {
-    std::fprintf(stderr, "pdfform-convert: %s\n", message.GetString());
+    PrintErrorLine("pdfform-convert: " + message.Str());
 }
 
 bool OpenDataFile(CXmlDoc& doc, const std::string& path) {

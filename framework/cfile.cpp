@@ -55,10 +55,10 @@ CString CFile::FullPath(const CString& path) {
     std::string full;
     if (path.IsEmpty() || os::HoldsZeroByte(path.View())) throw CFileException(CFileException::badPath, 0, path);
     if (!os::FullPath(path.Str(), full)) {
-        const bool tooLong = path.GetLength() >= kMaxPath;
+        const bool tooLong = os::PathLength(path.Str()) >= kMaxPath;
         throw CFileException(tooLong ? CFileException::pathTooLong : CFileException::badPath, 0, path);
     }
-    if (full.size() >= kMaxPath) throw CFileException(CFileException::pathTooLong, 0, path);
+    if (os::PathLength(full) >= kMaxPath) throw CFileException(CFileException::pathTooLong, 0, path);
     return CString(full);
 }
 
