@@ -80,6 +80,10 @@ void CopyToStandardOutput(const std::string& path) {
 std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
     pdfform::FillIsolation how;
     how.worker = FillWorkerPath();
+    std::error_code error;
+    if (!fs::is_regular_file(PathOf(how.worker), error))
+        throw pdfform::FillError(pdfform::FillErrorKind::fillFailed, how.worker,
+                                 "the program that fills forms is missing beside pdfform-convert");
     if (request.outPath != "-") return pdfform::FillFormIsolated(request, how);
     const TempCopy copy;
     request.outPath = copy.path();
