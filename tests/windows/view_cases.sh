@@ -247,10 +247,12 @@ exit=1
 "
 
 # --- End to end: pdfform.exe names files by the text the data file means.
-# A data file names `Výstup\f123` and `Formuláře\daň`, in code page 852 and
-# in UTF-8; pdfform.exe writes the XFDF file at that Unicode name, opens it
-# with the program registered for XFDF files (the recorder), and its href
-# names the form in UTF-8; pdfform-view.exe then fills that form.
+# A data file names `Výstup\f123` and `Formuláře\daň` (in the work folder:
+# the href of a relative name would count from the XFDF file's folder), in
+# code page 852 and in UTF-8; pdfform.exe writes the XFDF file at that
+# Unicode name, opens it with the program registered for XFDF files (the
+# recorder), and its href names the form in UTF-8; pdfform-view.exe then
+# fills that form.
 register_xfdf_recorder() {
   reg_set_default 'HKCR\.xfdf' 'recorder.xfdf'
   reg_set_default 'HKCR\recorder.xfdf\shell\open\command' "\"$win_work\\recorder.exe\" \"%1\""
@@ -286,21 +288,21 @@ expect_named() {
 mkdir -p "Výstup" "Formuláře"
 cp forms/tiskopis.PDF "Formuláře/daň.PDF"
 for code_page in CP852 UTF-8; do
-  write_named_data "named-$code_page.txt" 'Výstup\f123 Formuláře\daň' "$code_page"
-  expect_named "names in $code_page" "named-$code_page.txt" "Výstup/f123.XFDF" 'Formuláře\daň.PDF'
+  write_named_data "named-$code_page.txt" "$win_work\\Výstup\\f123 $win_work\\Formuláře\\daň" "$code_page"
+  expect_named "names in $code_page" "named-$code_page.txt" "Výstup/f123.XFDF" "$win_work\\Formuláře\\daň.PDF"
 done
 
 # A caller that wrote the system's ANSI bytes (code page 1250) into a code
 # page 852 data file: nothing is under the code page 852 reading, so the
 # ANSI reading, which names the folder and the form, is used.
-write_named_data named-ansi.txt 'Výstup\f124 Formuláře\daň' CP1250
-expect_named "names in the ANSI code page" named-ansi.txt "Výstup/f124.XFDF" 'Formuláře\daň.PDF'
+write_named_data named-ansi.txt "$win_work\\Výstup\\f124 $win_work\\Formuláře\\daň" CP1250
+expect_named "names in the ANSI code page" named-ansi.txt "Výstup/f124.XFDF" "$win_work\\Formuláře\\daň.PDF"
 
 # The whole chain: the shell hands pdfform.exe's XFDF file to pdfform-view.exe.
 register_recorder
 run "$bin/pdfform-view.exe" --register
 merge_user_classes
-write_named_data named-chain.txt 'Výstup\přihláška Formuláře\daň' CP852
+write_named_data named-chain.txt "$win_work\\Výstup\\přihláška $win_work\\Formuláře\\daň" CP852
 run "$bin/pdfform.exe" named-chain.txt
 expect_report "end to end: pdfform.exe shows no message" "exit=0
 "
