@@ -82,8 +82,8 @@ std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
     how.worker = FillWorkerPath();
     std::error_code error;
     if (!fs::is_regular_file(PathOf(how.worker), error))
-        throw pdfform::FillError(pdfform::FillErrorKind::fillFailed, how.worker,
-                                 "the program that fills forms is missing beside pdfform-convert");
+        throw pdfform::FillError(pdfform::FillErrorKind::fillFailed, request.formPath,
+                                 "its worker " + how.worker + " is missing");
     if (request.outPath != "-") return pdfform::FillFormIsolated(request, how);
     const TempCopy copy;
     request.outPath = copy.path();

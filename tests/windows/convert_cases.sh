@@ -67,7 +67,7 @@ errors | grep -q 'Formuláře\\daň.PDF' && pass "--pdf onto the form: the messa
 # Without pdfform-view.exe beside it: says what is missing.
 wine alone/pdfform-convert.exe -o out.xfdf --pdf alone.pdf data.txt >/dev/null 2>err.txt
 expect "--pdf without the worker: exit status 1" 1 $?
-errors | grep -q 'pdfform-view.exe: the form could not be filled' && pass "--pdf without the worker: names it" ||
+errors | grep -q 'daň.PDF: the form could not be filled: its worker .*pdfform-view.exe is missing' && pass "--pdf without the worker: names it" ||
   fail "--pdf without the worker: names it" "$(errors)"
 
 # A wrong option: status 2, and nothing written.
