@@ -2,6 +2,7 @@
 
 #include "cli/data_input.h"
 #include "cli/pdf_option.h"
+#include "cli/process_io.h"
 
 #include "convert/xmldoc.h"
 #include "framework/exceptions.h"
@@ -64,7 +65,7 @@ private:
 };
 
 void PrintError(const CString& message) {
-    std::fprintf(stderr, "pdfform-convert: %s\n", message.GetString());
+    PrintErrorLine("pdfform-convert: " + message.Str());
 }
 
 // What looks wrong in the data file, on standard error; the conversion goes

@@ -2,6 +2,8 @@
 
 #include "cli/convert_job.h"
 #include "cli/options.h"
+#include "cli/pdf_option.h"
+#include "cli/process_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +18,7 @@ namespace {
 int PrintOut(const std::string& text) {
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (written) return kExitOk;
-    std::fprintf(stderr, "pdfform-convert: cannot write to standard output: %s\n", std::strerror(errno));
+    PrintErrorLine(std::string("pdfform-convert: cannot write to standard output: ") + std::strerror(errno));
     return kExitFailed;
 }
 
@@ -24,11 +26,12 @@ int PrintOut(const std::string& text) {
 
 int main(int argc, char** argv) {
     ConvertOptions options;
-    const std::string problem =
-        ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    std::string problem = ParseOptions(PrepareProcess(argc, argv), options);
+    // Refused before anything is written, as every other wrong option.
+    if (problem.empty() && !options.pdfOutput.empty() && !PdfOptionAvailable())
+        problem = "--pdf is not available: built without PDF support";
     if (!problem.empty()) {
-        std::fprintf(stderr, "pdfform-convert: %s\nTry 'pdfform-convert --help'.\n",
-                     problem.c_str());
+        PrintErrorLine("pdfform-convert: " + problem + "\nTry 'pdfform-convert --help'.");
         return kExitUsage;
     }
     if (options.help) return PrintOut(UsageText());

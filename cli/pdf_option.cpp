@@ -1,6 +1,7 @@
 #include "cli/pdf_option.h"
 
 #include "cli/convert_job.h"
+#include "cli/process_io.h"
 #include "fill/file_bytes.h"
 #include "fill/fill_messages.h"
 #include "fill/isolated_fill.h"
@@ -20,15 +21,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Paths as the file layer takes them (UTF-8) and as the library's paths
+// hold them, on every system.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // The fill worker: where the installation puts it (PDFFORM_FILL_WORKER_PATH,
-// relative to the folder of this program), else beside this program, as in
-// the build tree.
+// relative to the folder of this program), else beside this program
+// (PDFFORM_FILL_WORKER_NAME), as in the build tree.
 std::string FillWorkerPath() {
-    const fs::path folder = fs::path(pdfform::OwnExecutable()).parent_path();
-    const fs::path installed = (folder / PDFFORM_FILL_WORKER_PATH).lexically_normal();
+    const fs::path folder = PathOf(pdfform::OwnExecutable()).parent_path();
+    const fs::path installed = (folder / PathOf(PDFFORM_FILL_WORKER_PATH)).lexically_normal();
     std::error_code error;
-    if (fs::is_regular_file(installed, error)) return installed.string();
-    return (folder / "pdfform-fill").string();
+    if (fs::is_regular_file(installed, error)) return Utf8Of(installed);
+    return Utf8Of(folder / PDFFORM_FILL_WORKER_NAME);
 }
 
 // A new file of this process in the system's folder for temporary files,
@@ -38,7 +50,7 @@ public:
     TempCopy() {
         CFile file;
         CFileException error;
-        const CString beside((fs::temp_directory_path() / "pdfform.pdf").string());
+        const CString beside(Utf8Of(fs::temp_directory_path() / "pdfform.pdf"));
         if (!file.CreateBeside(beside, &error)) throw error;
         path_ = file.GetFilePath().Str();
     }
@@ -68,6 +80,10 @@ void CopyToStandardOutput(const std::string& path) {
 std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
     pdfform::FillIsolation how;
     how.worker = FillWorkerPath();
+    std::error_code error;
+    if (!fs::is_regular_file(PathOf(how.worker), error))
+        throw pdfform::FillError(pdfform::FillErrorKind::fillFailed, request.formPath,
+                                 "its worker " + how.worker + " is missing");
     if (request.outPath != "-") return pdfform::FillFormIsolated(request, how);
     const TempCopy copy;
     request.outPath = copy.path();
@@ -78,17 +94,21 @@ std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
 
 }  // namespace
 
+bool PdfOptionAvailable() {
+    return true;
+}
+
 int WriteFilledPdf(const std::string& xfdf, const std::string& formPath, const ConvertOptions& options) {
     try {
         const std::string xfdfName = options.dataFile == "-" ? "standard input" : options.dataFile;
         const auto problems = FillTo({formPath, xfdf, xfdfName, options.pdfOutput, options.flatten});
         for (const std::string& line : pdfform::EnglishProblems(problems))
-            std::fprintf(stderr, "pdfform-convert: warning: %s\n", line.c_str());
+            PrintErrorLine("pdfform-convert: warning: " + line);
         return kExitOk;
     } catch (const pdfform::FillError& error) {
-        std::fprintf(stderr, "pdfform-convert: %s\n", pdfform::EnglishMessage(error).c_str());
+        PrintErrorLine("pdfform-convert: " + pdfform::EnglishMessage(error));
     } catch (const CException& error) {
-        std::fprintf(stderr, "pdfform-convert: %s\n", error.GetErrorMessage().GetString());
+        PrintErrorLine("pdfform-convert: " + error.GetErrorMessage().Str());
     }
     return kExitFailed;
 }

@@ -1,12 +1,14 @@
-// pdfform-convert --pdf where the PDF filling is not built (Windows, or
-// PDFFORM_BUILD_VIEW off).
+// pdfform-convert --pdf where the PDF filling is not built (PDFFORM_BUILD_VIEW
+// off, or a Windows build without qpdf for Windows).
 #include "cli/pdf_option.h"
 
 #include "cli/convert_job.h"
 
-#include <cstdio>
+bool PdfOptionAvailable() {
+    return false;
+}
 
+// Not reached: the option is refused with the usage errors.
 int WriteFilledPdf(const std::string&, const std::string&, const ConvertOptions&) {
-    std::fputs("pdfform-convert: --pdf is not available: built without PDF support\n", stderr);
     return kExitFailed;
 }

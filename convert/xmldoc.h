@@ -54,12 +54,14 @@ public:
     // Returns FALSE, changing nothing, for a value that holds no "$Span$"
     // and no "$/Span$" that could close an open run.
     BOOL ConvertSpans();
-    // Where file names are UTF-8 (Linux): the target names of a code page
+    // Where file names are UTF-8 (Linux, and the Windows programs, which
+    // name files through the wide calls): the target names of a code page
     // 852 file become UTF-8, and a PDF form that does not exist as named
     // but exactly once with its extension in another case ("tax.pdf") is
-    // taken as that file. Sets m_bUtf8Paths there; elsewhere (Windows,
-    // whose file names are bytes of the ANSI code page and ignore case)
-    // nothing changes.
+    // taken as that file (Linux). On Windows a name under which nothing is
+    // found (the form; the XFDF file's folder) is read in the ANSI code page
+    // instead when that reading names something. Sets m_bUtf8Paths there;
+    // where file names are bytes of the ANSI code page nothing changes.
     void UseSystemPaths();
 
     CString m_strXfdfPath;
@@ -83,6 +85,7 @@ public:
     BOOL m_bUtf8Paths;
 
 private:
+    void UseAnsiReadings(const CString& xfdfBytes, const CString& pdfBytes);
     void ReadHeader(CArchive& ar);
     void ReadRecords(CArchive& ar);
     std::string_view ParseFieldStart(std::string_view record);

@@ -41,7 +41,7 @@ void CDocument::ReadFrom(CFile& file) {
 BOOL CDocument::OnOpenDocument(const CString& path) {
     CFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+    if (!file.OpenWhenFree(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
         ReportSaveLoadException(path, error, FALSE);
         return FALSE;
     }

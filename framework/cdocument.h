@@ -18,7 +18,8 @@ public:
     // Clears the document's contents before a read; does nothing here.
     virtual void DeleteContents() {}
 
-    // Opens path for reading (others may read it, not write it) and, unless
+    // Opens path for reading (others may read it, not write it; a file in
+    // use is waited for a moment, see CFile::OpenWhenFree) and, unless
     // the file is empty, runs Serialize with a load archive. Returns TRUE on
     // success; on failure it reports the failure and returns FALSE, and
     // whatever Serialize stored before the failure stays.

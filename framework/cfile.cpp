@@ -4,8 +4,10 @@
 #include "framework/os/osfile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -55,10 +57,10 @@ CString CFile::FullPath(const CString& path) {
     std::string full;
     if (path.IsEmpty() || os::HoldsZeroByte(path.View())) throw CFileException(CFileException::badPath, 0, path);
     if (!os::FullPath(path.Str(), full)) {
-        const bool tooLong = static_cast<std::size_t>(path.GetLength()) > os::LongestPath();
+        const bool tooLong = os::PathLength(path.Str()) > os::LongestPath();
         throw CFileException(tooLong ? CFileException::pathTooLong : CFileException::badPath, 0, path);
     }
-    if (full.size() > os::LongestPath()) throw CFileException(CFileException::pathTooLong, 0, path);
+    if (os::PathLength(full) > os::LongestPath()) throw CFileException(CFileException::pathTooLong, 0, path);
     return CString(full);
 }
 
@@ -76,6 +78,20 @@ BOOL CFile::Open(const CString& path, unsigned flags, CFileException* error) {
                        : os::OpenForRead(m_strFileName.Str(), ShareOf(flags), status);
     if (m_handle != os::kNoFile) return TRUE;
     if (error) *error = ExceptionFor(status, m_strFileName);
+    return FALSE;
+}
+
+BOOL CFile::OpenWhenFree(const CString& path, unsigned flags, CFileException* error) {
+    CFileException failure;
+    int waited = 0;
+    for (int pause = 10;; pause *= 2) {
+        if (Open(path, flags, &failure)) return TRUE;
+        if (failure.m_cause != CFileException::sharingViolation || waited >= kSharingWaitMs) break;
+        pause = std::min(pause, kSharingWaitMs - waited);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        waited += pause;
+    }
+    if (error) *error = failure;
     return FALSE;
 }
 

@@ -33,6 +33,13 @@ public:
     // Opens path (qualified first, see FullPath) with the given flags.
     // Returns FALSE on failure and fills *error when it is given.
     BOOL Open(const CString& path, unsigned flags, CFileException* error = nullptr);
+    // Open, but a file that another program holds in a way that keeps this
+    // open out (a sharing violation) is tried again, with growing pauses,
+    // for up to about kSharingWaitMs before the failure is given: a program
+    // that has just written the file may still hold it for an instant (a
+    // child process of the writer that inherited its handle, say).
+    BOOL OpenWhenFree(const CString& path, unsigned flags, CFileException* error = nullptr);
+    static constexpr int kSharingWaitMs = 2000;
 
     // Creates a new file in target's folder, under a name that no other file
     // has, open for writing and shared with nobody. GetFilePath() gives its

@@ -23,9 +23,9 @@
 // what each task must answer; the texts come from res/texts.h by the names
 // of res/resource.h; the file types are those of platform/file_types.h.
 //
-// Texts and paths are byte strings: the data file's bytes on Windows (its
-// ANSI code page), UTF-8 on Linux. A back end converts text only where it
-// shows it to a person.
+// Texts and paths are byte strings in UTF-8 (pdfform.exe keeps them so and
+// names files through the wide calls). A back end converts text only where
+// it hands it to its system.
 //
 // A back end also installs the framework's wait cursor
 // (framework/user_feedback.h) for its lifetime, so that reading and writing

@@ -17,7 +17,7 @@ enum class FileCheck { found, empty, missing, pathTooLong };
 FileCheck CheckFile(const CString& path) {
     CFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
+    if (!file.OpenWhenFree(path, CFile::modeRead | CFile::shareDenyNone, &error))
         return error.m_cause == CFileException::pathTooLong ? FileCheck::pathTooLong : FileCheck::missing;
     return file.GetLength() == 0 ? FileCheck::empty : FileCheck::found;
 }

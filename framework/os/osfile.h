@@ -52,7 +52,8 @@ using FileHandle = std::intptr_t;
 constexpr FileHandle kNoFile = -1;
 
 // Opens an existing file for reading. Fails for a directory and for
-// anything else that is not a plain file, without waiting on it.
+// anything else that is not a plain file (a device, a pipe), without
+// reading from it or waiting on it.
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status);
 // Creates a file for writing, or empties it when it exists.
 FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status);
@@ -95,6 +96,15 @@ bool FileNamesAreUtf8();
 // changes where names are UTF-8 already.
 void UseUtf8FileNames();
 
+// Where the system names files in bytes of its ANSI code page (Windows):
+// the UTF-8 form of bytes read in that code page, for a program that keeps
+// its names in UTF-8 (UseUtf8FileNames). False where there is no such
+// reading (Linux) or where it is the bytes themselves (ASCII).
+bool AnsiReading(const std::string& bytes, std::string& utf8);
+
+// Whether anything (a file, a folder or a device) is at path.
+bool Exists(const std::string& path);
+
 // Where file names tell case apart (Linux): when nothing exists at path,
 // but exactly one entry of its folder other than a folder has the same
 // name with the extension (what follows the name's last ".") in another
@@ -107,6 +117,11 @@ bool FindWithExtensionInOtherCase(const std::string& path, std::string& found);
 // own limit on Linux (PATH_MAX less its terminating zero byte, 4095); 259
 // on Windows, whose programs keep the limit of MAX_PATH.
 std::size_t LongestPath();
+
+// The length of path in the units the system counts its path limit in:
+// bytes, or UTF-16 units where names are UTF-8 on Windows (so that a Czech
+// letter counts once, as Windows counts it).
+std::size_t PathLength(const std::string& path);
 
 // The fully qualified form of path: a relative path is resolved against the
 // current directory; "." and ".." parts are resolved by name. False when

@@ -44,6 +44,14 @@ std::string AnsiFromWide(std::wstring_view text) {
     return BytesFrom(CP_ACP, text);
 }
 
+std::wstring WideFromUtf8(std::string_view text) {
+    return WideFrom(CP_UTF8, text);
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+    return BytesFrom(CP_UTF8, text);
+}
+
 std::string ScreenText::Remember(std::wstring_view wide) {
     std::string ansi = AnsiFromWide(wide);
     if (!ansi.empty()) m_known.push_back({ansi, std::wstring(wide)});

@@ -18,6 +18,10 @@ std::wstring WideFromAnsi(std::string_view text);
 // lacks become its default character.
 std::string AnsiFromWide(std::wstring_view text);
 
+// The UTF-16 form of UTF-8 text, and back.
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
+
 class ScreenText {
 public:
     // Remembers the Unicode form of a text and returns its ANSI form.

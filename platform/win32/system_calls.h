@@ -4,9 +4,10 @@
 // recording fake) and the system (system_calls_windows.h, Windows only).
 //
 // Each function is the Win32 call of the same name, or the one named in its
-// comment. Paths, commands and registry values are bytes of the ANSI code
-// page (the A functions); text shown to a person is converted to Unicode
-// inside the system side (see screen_text.h).
+// comment. Paths, commands and registry values are byte strings: UTF-8 in
+// pdfform.exe, which the system side hands to the wide (W) calls, or bytes
+// of the ANSI code page for the A calls (see system_calls_windows.h); text
+// shown to a person is converted to Unicode inside the system side.
 #pragma once
 
 #include "framework/cstring.h"

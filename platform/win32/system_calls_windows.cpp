@@ -1,6 +1,8 @@
 #include "platform/win32/system_calls_windows.h"
 
+#include <algorithm>
 #include <commctrl.h>
+#include <cstring>
 #include <mbstring.h>
 #include <shellapi.h>
 #include <stdlib.h>
@@ -54,11 +56,28 @@ std::wstring ProgramName() {
     return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
-WindowsSystemCalls::WindowsSystemCalls(HINSTANCE instance) : m_instance(instance), m_caption(ProgramName()) {}
+WindowsSystemCalls::WindowsSystemCalls(HINSTANCE instance, TextForm texts)
+    : m_instance(instance), m_utf8(texts == TextForm::utf8), m_caption(ProgramName()) {}
+
+std::wstring WindowsSystemCalls::ToWide(const CString& text) const {
+    return m_utf8 ? WideFromUtf8(text.View()) : m_texts.ToWide(text.View());
+}
+
+CString WindowsSystemCalls::FromAnsi(const char* bytes, std::size_t count) const {
+    const std::string_view ansi(bytes, count);
+    return CString(m_utf8 ? Utf8FromWide(WideFromAnsi(ansi)) : std::string(ansi));
+}
 
 std::vector<CString> WindowsSystemCalls::Arguments() {
     std::vector<CString> arguments;
-    for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+    if (!m_utf8) {
+        for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+        return arguments;
+    }
+    int count = 0;
+    wchar_t** list = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 1; list && i < count; ++i) arguments.emplace_back(Utf8FromWide(list[i]));
+    if (list) ::LocalFree(list);
     return arguments;
 }
 
@@ -71,7 +90,8 @@ CString WindowsSystemCalls::LoadString(unsigned id) {
     // With a size of 0, LoadStringW points at the resource's own text.
     int length = ::LoadStringW(m_instance, id, reinterpret_cast<LPWSTR>(&text), 0);
     if (length <= 0 || !text) return CString();
-    return CString(m_texts.Remember(std::wstring_view(text, static_cast<std::size_t>(length))));
+    const std::wstring_view wide(text, static_cast<std::size_t>(length));
+    return CString(m_utf8 ? Utf8FromWide(wide) : m_texts.Remember(wide));
 }
 
 Icon WindowsSystemCalls::LoadIcon(unsigned id) {
@@ -101,7 +121,7 @@ void WindowsSystemCalls::SetIcon(Window window, Icon icon, bool big) {
 }
 
 void WindowsSystemCalls::SetDlgItemText(Window window, int controlId, const CString& text) {
-    ::SetDlgItemTextW(ToWindow(window), controlId, m_texts.ToWide(text.View()).c_str());
+    ::SetDlgItemTextW(ToWindow(window), controlId, ToWide(text).c_str());
 }
 
 bool WindowsSystemCalls::IsIconic(Window window) {
@@ -143,7 +163,7 @@ void WindowsSystemCalls::DrawIcon(PaintDc dc, int x, int y, Icon icon) {
 
 void WindowsSystemCalls::MessageBox(Window owner, const CString& text, BoxIcon icon) {
     const UINT type = MB_OK | (icon == BoxIcon::error ? MB_ICONERROR : MB_ICONEXCLAMATION);
-    ::MessageBoxW(ToWindow(owner), m_texts.ToWide(text.View()).c_str(), m_caption.c_str(), type);
+    ::MessageBoxW(ToWindow(owner), ToWide(text).c_str(), m_caption.c_str(), type);
 }
 
 Cursor WindowsSystemCalls::LoadWaitCursor() {
@@ -156,22 +176,36 @@ Cursor WindowsSystemCalls::SetCursor(Cursor cursor) {
 }
 
 long WindowsSystemCalls::ShellExecuteOpen(const CString& file, int showCommand) {
-    HINSTANCE result = ::ShellExecuteA(nullptr, "open", file.GetString(), nullptr, nullptr, showCommand);
+    HINSTANCE result =
+        m_utf8 ? ::ShellExecuteW(nullptr, L"open", WideFromUtf8(file.View()).c_str(), nullptr, nullptr, showCommand)
+               : ::ShellExecuteA(nullptr, "open", file.GetString(), nullptr, nullptr, showCommand);
     return static_cast<long>(reinterpret_cast<INT_PTR>(result));
 }
 
 long WindowsSystemCalls::RegOpenKey(const char* name, RegKey& key) {
     HKEY opened = nullptr;
-    const LONG result = ::RegOpenKeyA(HKEY_CLASSES_ROOT, name, &opened);
+    const LONG result = m_utf8 ? ::RegOpenKeyW(HKEY_CLASSES_ROOT, WideFromUtf8(name).c_str(), &opened)
+                               : ::RegOpenKeyA(HKEY_CLASSES_ROOT, name, &opened);
     key = result == ERROR_SUCCESS ? opened : nullptr;
     return result;
 }
 
+// With UTF-8 texts the value is read as before, its limit in bytes of the
+// ANSI code page, and then given in UTF-8, which must fit the buffer too.
 long WindowsSystemCalls::RegQueryDefaultValue(RegKey key, char* buffer, unsigned long& size) {
+    std::string ansi(m_utf8 ? size : 0, '\0');
+    char* target = m_utf8 ? ansi.data() : buffer;
     DWORD stored = static_cast<DWORD>(size);
     const LONG result = ::RegQueryValueExA(static_cast<HKEY>(key), "", nullptr, nullptr,
-                                           reinterpret_cast<BYTE*>(buffer), &stored);
-    size = stored;
+                                           reinterpret_cast<BYTE*>(target), &stored);
+    if (!m_utf8 || result != ERROR_SUCCESS) {
+        size = stored;
+        return result;
+    }
+    const CString text = FromAnsi(ansi.data(), std::min<std::size_t>(stored, ansi.size()));
+    if (static_cast<unsigned long>(text.GetLength()) > size) return kRegMoreData;
+    std::memcpy(buffer, text.GetString(), static_cast<std::size_t>(text.GetLength()));
+    size = static_cast<unsigned long>(text.GetLength());
     return result;
 }
 
@@ -180,12 +214,31 @@ void WindowsSystemCalls::RegCloseKey(RegKey key) {
 }
 
 bool WindowsSystemCalls::Mbsstr(const char* text, const char* sub) {
+    // A UTF-8 sequence never begins inside another: bytes compare exactly.
+    if (m_utf8) return std::strstr(text, sub) != nullptr;
     return ::_mbsstr(reinterpret_cast<const unsigned char*>(text),
                      reinterpret_cast<const unsigned char*>(sub)) != nullptr;
 }
 
+// With UTF-8 texts: what WinExec does (the program found as the command
+// line's first word, shown as asked, not waited for), through
+// CreateProcessW, with WinExec's results.
 unsigned WindowsSystemCalls::WinExec(const char* commandLine, int showCommand) {
-    return ::WinExec(commandLine, static_cast<UINT>(showCommand));
+    if (!m_utf8) return ::WinExec(commandLine, static_cast<UINT>(showCommand));
+    std::wstring line = WideFromUtf8(commandLine);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showCommand);
+    PROCESS_INFORMATION process{};
+    if (line.empty() ||
+        !::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        const DWORD code = ::GetLastError();
+        return code < 32 ? static_cast<unsigned>(code) : 0;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return 33;
 }
 
 }  // namespace win32

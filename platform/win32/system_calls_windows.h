@@ -15,7 +15,13 @@ namespace win32 {
 class WindowsSystemCalls : public SystemCalls {
 public:
     // instance: the module whose resources are used (the program's own).
-    explicit WindowsSystemCalls(HINSTANCE instance);
+    // With texts of TextForm::utf8, every text and path (arguments, string
+    // resources, registry values, the file to open, the command to run) is
+    // UTF-8 and reaches the system through its wide calls, so that a name
+    // the ANSI code page lacks stays whole; with TextForm::ansi they are
+    // bytes of the ANSI code page.
+    enum class TextForm { ansi, utf8 };
+    explicit WindowsSystemCalls(HINSTANCE instance, TextForm texts = TextForm::ansi);
 
     std::vector<CString> Arguments() override;
     void InitCommonControls() override;
@@ -45,7 +51,11 @@ public:
     unsigned WinExec(const char* commandLine, int showCommand) override;
 
 private:
+    std::wstring ToWide(const CString& text) const;
+    CString FromAnsi(const char* bytes, std::size_t count) const;
+
     HINSTANCE m_instance;
+    bool m_utf8;
     std::wstring m_caption;  // the program's file name without its extension
     ScreenText m_texts;
     std::map<HDC, PAINTSTRUCT> m_paints;

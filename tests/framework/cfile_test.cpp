@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 
 namespace {
@@ -90,6 +94,58 @@ TEST(WriteBehindTest, FailureOfAPieceIsReportedAndStopsTheRest) {
     }
     os::Close(handle, status);
     EXPECT_EQ(ReadFile(path), "old");
+}
+
+// A file that another process holds open for writing, as a child of the
+// writer that inherited its handle does for an instant: OpenWhenFree waits
+// for it for a short while and then gives the sharing violation.
+class SharingTest : public ::testing::Test {
+protected:
+    // A child process that opens path for writing, says so, keeps it open
+    // for holdMs and ends.
+    void HoldOpen(const std::string& path, int holdMs) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        m_child = ::fork();
+        ASSERT_GE(m_child, 0);
+        if (m_child == 0) {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            (void)!::write(ready[1], "x", 1);
+            ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+            ::close(fd);
+            ::_exit(0);
+        }
+        char byte = 0;
+        ::close(ready[1]);
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+    }
+    void TearDown() override {
+        if (m_child > 0) ::waitpid(m_child, nullptr, 0);
+    }
+    pid_t m_child = -1;
+};
+
+TEST_F(SharingTest, AFileInUseForAMomentIsWaitedFor) {
+    TempDir dir;
+    const std::string path = dir / "data.txt";
+    testsupport::WriteFile(path, "\"out form\"\r\n");
+    HoldOpen(path, 300);
+    CFile file;
+    CFileException error;
+    EXPECT_TRUE(file.OpenWhenFree(CString(path), CFile::modeRead | CFile::shareDenyWrite, &error))
+        << error.GetErrorMessage().Str();
+}
+
+TEST_F(SharingTest, AFileInUseForLongIsReportedAsInUse) {
+    TempDir dir;
+    const std::string path = dir / "data.txt";
+    testsupport::WriteFile(path, "\"out form\"\r\n");
+    HoldOpen(path, CFile::kSharingWaitMs + 500);
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.OpenWhenFree(CString(path), CFile::modeRead | CFile::shareDenyWrite, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
 }
 
 }  // namespace

@@ -127,6 +127,13 @@ std::vector<Case> Cases() {
          },
          "pdfform-convert --pdf out.pdf data.txt", 1,
          prefix + "form.PDF: the PDF form is locked by a password: form.PDF: invalid password\n", {"+work/f.XFDF"}},
+        // The caller's other child still holds the data file open for
+        // writing for an instant: it is waited for, not reported as in use.
+        {"DataFileHeldForAMoment", DataAndForm,
+         "(exec 3>>data.txt; sleep 0.4) & sleep 0.1; pdfform-convert data.txt; wait", 0, "", {"+work/f.XFDF"}},
+        {"DataFileHeldForLong", DataAndForm,
+         "(exec 3>>data.txt; sleep 3) & sleep 0.1; pdfform-convert data.txt; s=$?; wait; exit $s", 1,
+         prefix + "Cannot open the file \"<work>/data.txt\": the file is in use by another program.\n", {}},
     };
 }
 

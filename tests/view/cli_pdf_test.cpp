@@ -113,7 +113,7 @@ TEST(ConvertPdf, FindsItsFillWorkerWhereItIsInstalled) {
     } cases[] = {
         {"installed", "libexec/pdfform/pdfform-fill", 0, "pdfform-convert: warning: field \"Neni\": not in the form\n"},
         {"beside", "bin/pdfform-fill", 0, "pdfform-convert: warning: field \"Neni\": not in the form\n"},
-        {"none", "", 1, "pdfform-convert: allfields.PDF: the form could not be filled: it could not be started\n"},
+        {"none", "", 1, "pdfform-convert: allfields.PDF: the form could not be filled: its worker DIR/bin/pdfform-fill is missing\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +129,10 @@ TEST(ConvertPdf, FindsItsFillWorkerWhereItIsInstalled) {
         std::string output;
         EXPECT_EQ(viewtest::Run("cd " + Quoted(dir.path()) + " && bin/pdfform-convert --pdf out.pdf data.txt", &output),
                   c.status);
-        EXPECT_EQ(output, c.output);
+        std::string expected = c.output;
+        if (const std::size_t at = expected.find("DIR"); at != std::string::npos)
+            expected.replace(at, 3, dir.path().string());
+        EXPECT_EQ(output, expected);
         EXPECT_TRUE(fs::exists(dir / "f123.XFDF"));
         EXPECT_EQ(fs::exists(dir / "out.pdf"), c.status == 0);
     }

@@ -1,8 +1,9 @@
 #!/bin/bash
 # pdfform-convert.exe under Wine writes the same bytes as pdfform-convert on
 # Linux, and ends with the same exit status, for every data file of the
-# test fixtures, and for a generated one of a few megabytes (records over
-# several blocks of memory, the XFDF file written in many pieces).
+# test fixtures, for a generated one of a few megabytes (records over
+# several blocks of memory, the XFDF file written in many pieces) and for
+# random ones; and "-o -" writes the same bytes as "-o FILE".
 #
 # Usage: conversions.sh WINDOWS_CONVERT_EXE LINUX_CONVERT DATA_FOLDER
 set -uo pipefail
@@ -25,12 +26,16 @@ compare() {
   local linux_status=$?
   (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o "$win_work\\$name.windows" "$input" >/dev/null 2>&1)
   local windows_status=$?
+  (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o - "$input" >"$work/$name.stdout" 2>/dev/null)
   if [ "$linux_status" -ne "$windows_status" ]; then
     failed=$((failed + 1))
     echo "FAIL $input: exit status $windows_status under Wine, $linux_status on Linux"
   elif [ -e "$work/$name.linux" ] && ! cmp -s "$work/$name.linux" "$work/$name.windows"; then
     failed=$((failed + 1))
     echo "FAIL $input: the XFDF bytes differ"
+  elif [ -e "$work/$name.windows" ] && ! cmp -s "$work/$name.windows" "$work/$name.stdout"; then
+    failed=$((failed + 1))
+    echo "FAIL $input: -o - differs from -o FILE"
   else
     passed=$((passed + 1))
     echo "PASS $input"
@@ -54,6 +59,33 @@ awk 'BEGIN {
   }
 }' >"$work/large/large.txt"
 compare "$work/large" large.txt
+
+# Random data files (RANDOM_FILES of them, 200 unless set): bytes of every
+# value, line ends of every kind and the markers of the format, from a fixed
+# seed, so that a failure can be made again.
+mkdir "$work/random"
+python3 - "$work/random" "${RANDOM_FILES:-200}" <<'PY'
+import random, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+rng = random.Random(20261217)
+pieces = [b'"', b'" "', b'\r\n', b'\n', b'\r', b'~', b'$RichText$', b'$Span$', b'$/Span$', b'$',
+          b'<', b'&amp;', b'\t', b'\x00', b'[UTF-8]', b'\xef\xbb\xbf', 'ř'.encode(), b'\xfd\xa0']
+for i in range(count):
+    out = bytearray()
+    if rng.random() < 0.3:
+        out += b'[UTF-8]\r\n'
+    out += b'"r%d form"\r\n' % i
+    for _ in range(rng.randrange(1, 40)):
+        if rng.random() < 0.5:
+            out += rng.choice(pieces)
+        else:
+            out += bytes(rng.randrange(256) for _ in range(rng.randrange(1, 12)))
+    with open('%s/r%03d.txt' % (folder, i), 'wb') as f:
+        f.write(out)
+PY
+for input in "$work"/random/*.txt; do
+  compare "$work/random" "$(basename "$input")"
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -137,9 +137,9 @@ text=${msg146}chybi.txt
 exit=0
 "
 
-# A relative PDF path with Czech letters (code page 1250 bytes) stays
-# relative and is shown in Czech.
-write_data_file missing-form.txt 'out\f124' $'formul\xe1\xf8e\\chyb\xed'
+# A relative PDF path with Czech letters (in the data file's code page, 852)
+# stays relative and is shown as the user reads it.
+write_data_file missing-form.txt 'out\f124' $'formul\xa0\xfde\\chyb\xa1'
 mkdir -p out
 run_pdfform missing-form.txt
 expect_report "missing PDF form: message 147 with the relative path" "$box_at_start

@@ -1,6 +1,8 @@
 // The framework's file operations on Windows (run under Wine): sharing
 // modes, failures, the temporary file and its replacement, path
 // qualification.
+#include "framework/cfile.h"
+#include "framework/exceptions.h"
 #include "framework/os/osfile.h"
 #include "platform/win32/windows_api.h"
 
@@ -10,6 +12,13 @@
 #include <string>
 
 namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    std::wstring wide(utf8.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
+    return wide;
+}
 
 class OsFileTest : public ::testing::Test {
 protected:
@@ -182,6 +191,9 @@ TEST_F(OsFileTest, FailedOpensSayWhy) {
         {PathOf("folder"), Opening::documentSave, os::FileError::isDirectory},
         {PathOf("a") + std::string(1, '\0') + "b", Opening::documentOpen, os::FileError::badPath},
         {"", Opening::documentOpen, os::FileError::badPath},
+        // Devices are refused before anything is read from them.
+        {"NUL", Opening::existenceCheck, os::FileError::notAFile},
+        {"\\\\.\\NUL", Opening::documentOpen, os::FileError::notAFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -294,6 +306,80 @@ TEST_F(OsFileTest, FullPathKeepsTheLimitOf260) {
         std::string full;
         EXPECT_EQ(os::FullPath(c.path, full), c.qualifies);
     }
+}
+
+// A file that another program holds with no sharing for an instant is
+// waited for; one held for long is reported as in use.
+TEST_F(OsFileTest, AFileInUseIsWaitedForAMoment) {
+    const std::string path = PathOf("data.txt");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    struct Case {
+        DWORD holdMs;
+        bool opens;
+    } cases[] = {{300, true}, {CFile::kSharingWaitMs + 1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holdMs);
+        HANDLE held = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        struct Hold {
+            HANDLE file;
+            DWORD ms;
+        } hold{held, c.holdMs};
+        HANDLE releaser = CreateThread(
+            nullptr, 0,
+            [](void* argument) -> DWORD {
+                auto* h = static_cast<Hold*>(argument);
+                Sleep(h->ms);
+                CloseHandle(h->file);
+                return 0;
+            },
+            &hold, 0, nullptr);
+        CFile opened;
+        CFileException error;
+        EXPECT_EQ(opened.OpenWhenFree(CString(path), CFile::modeRead | CFile::shareDenyWrite, &error) != FALSE,
+                  c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        }
+        WaitForSingleObject(releaser, INFINITE);
+        CloseHandle(releaser);
+    }
+}
+
+// The ANSI reading of bytes, for names that callers wrote in the system's
+// code page: none for ASCII, which reads the same in every code page.
+TEST(AnsiReadingTest, ReadsBytesInTheAnsiCodePage) {
+    std::string utf8;
+    EXPECT_FALSE(os::AnsiReading("C:\\Forms\\tax.PDF", utf8));
+    ASSERT_TRUE(os::AnsiReading("C:\\formul\xe1\\x.PDF", utf8));  // "á" in code pages 1250 and 1252
+    EXPECT_EQ(utf8, "C:\\formul\xc3\xa1\\x.PDF");
+}
+
+// Names kept in UTF-8 reach the wide calls whole and count as Windows counts
+// them. Run last: the switch to UTF-8 names holds for the rest of the process.
+TEST_F(OsFileTest, ZzUtf8NamesReachTheSystemWhole) {
+    os::UseUtf8FileNames();
+    const std::string folder = m_folder + "Formul\xc3\xa1\xc5\x99" "e";  // "Formuláře"
+    const std::wstring wide = Wide(folder);
+    EXPECT_FALSE(os::Exists(folder));
+    ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
+    EXPECT_TRUE(os::Exists(folder));
+    os::FileStatus status;
+    const os::FileHandle file = os::OpenForWrite(folder + "\\da\xc5\x88.PDF", os::Share::exclusive, status);
+    ASSERT_NE(file, os::kNoFile);
+    os::Close(file, status);
+    EXPECT_NE(GetFileAttributesW((wide + L"\\da\u0148.PDF").c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW((wide + L"\\da\u0148.PDF").c_str());
+    RemoveDirectoryW(wide.c_str());
+    // 250 Czech letters are 500 bytes of UTF-8, but 253 characters with "C:\\".
+    std::string czech;
+    for (int i = 0; i < 250; ++i) czech += "\xc4\x8d";
+    EXPECT_EQ(os::PathLength("C:\\" + czech), 253u);
+    std::string full;
+    EXPECT_TRUE(os::FullPath("C:\\" + czech, full));
+    EXPECT_FALSE(os::FullPath("C:\\" + czech + "\xc4\x8d\xc4\x8d\xc4\x8d\xc4\x8d\xc4\x8d\xc4\x8d\xc4\x8d", full));
 }
 
 }  // namespace

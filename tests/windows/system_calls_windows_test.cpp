@@ -89,6 +89,24 @@ TEST_F(SystemCallsTest, CzechTextsReachTheWindowWhole) {
     m_calls.DestroyWindow(dialog);
 }
 
+// pdfform.exe's calls: texts and paths in UTF-8 reach the window whole,
+// whatever the ANSI code page lacks, and registry values come back in UTF-8.
+TEST_F(SystemCallsTest, Utf8TextsReachTheSystemWhole) {
+    win32::WindowsSystemCalls calls(GetModuleHandleW(nullptr), win32::WindowsSystemCalls::TextForm::utf8);
+    EXPECT_EQ(calls.LoadString(IDS_WAIT_TEXT), CString("Vy\xc4\x8dkejte na zobrazen\xc3\xad PDF tiskopisu."));
+    RecordingMessages messages(nullptr);
+    HWND dialog = static_cast<HWND>(calls.CreateDialog(IDD_PDFFORM_DIALOG, messages));
+    ASSERT_NE(dialog, nullptr);
+    // A Czech and a Greek letter: no ANSI code page has both.
+    calls.SetDlgItemText(dialog, IDC_PDF_FILE, CString("C:\\Formul\xc3\xa1\xc5\x99" "e\\\xce\xa9.PDF"));
+    wchar_t text[64] = {};
+    GetDlgItemTextW(dialog, IDC_PDF_FILE, text, 64);
+    EXPECT_EQ(std::wstring(text), L"C:\\Formul\u00e1\u0159e\\\u03a9.PDF");
+    calls.DestroyWindow(dialog);
+    EXPECT_TRUE(calls.Mbsstr("Dokument aplikace Adobe Acrobat \xc4\x8d", "Adobe Acrobat"));
+    EXPECT_FALSE(calls.Mbsstr("Adobe ACROBAT", "Adobe Acrobat"));
+}
+
 TEST_F(SystemCallsTest, StringsOfTheTable) {
     EXPECT_EQ(m_calls.LoadString(IDS_ACROBAT_NOT_FOUND), CString("Acrobat nebyl nalezen!"));
     EXPECT_EQ(m_calls.LoadString(IDS_PDF_FORM_NOT_FOUND), CString("Soubor s PDF sestavou nebyl nalezen!\r\n\r\n"));
@@ -147,6 +165,37 @@ TEST_F(RegistryTest, DefaultValueWithinTheLimit) {
             EXPECT_FALSE(read);
         }
         m_calls.RegCloseKey(key);
+    }
+}
+
+// With UTF-8 texts the limit stays in bytes of the ANSI code page, and the
+// value must fit the buffer in UTF-8 too.
+TEST_F(RegistryTest, Utf8ValuesWithinTheLimit) {
+    win32::WindowsSystemCalls calls(GetModuleHandleW(nullptr), win32::WindowsSystemCalls::TextForm::utf8);
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"a letter of the ANSI code page", std::string("Adobe \xe1\0", 8), "Adobe \xc3\xa1"},
+        {"200 such letters: 400 bytes in UTF-8", std::string(200, '\xe1') + '\0', std::nullopt},
+        {"ASCII up to the limit", std::string(259, 'x') + '\0', std::string(259, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDefault(REG_SZ, c.stored);
+        win32::RegKey key = nullptr;
+        ASSERT_EQ(calls.RegOpenKey(kKey, key), win32::kRegSuccess);
+        char buffer[win32::kRegValueLimit + 1];
+        unsigned long size = win32::kRegValueLimit;
+        const long result = calls.RegQueryDefaultValue(key, buffer, size);
+        const bool read = result == win32::kRegSuccess &&
+                          win32::TerminateRegValue(buffer, win32::kRegValueLimit, size);
+        EXPECT_EQ(read, c.text.has_value());
+        if (c.text && read) {
+            EXPECT_EQ(std::string(buffer), *c.text);
+        }
+        calls.RegCloseKey(key);
     }
 }
 

@@ -2,7 +2,9 @@
 # pdfform-view.exe under Wine (its registration: registration_cases.sh):
 # filling the example form and the fixture form (against the Linux program's copy),
 # pdfform.exe handing it its XFDF file end to end, Czech letters in every
-# path, and the messages of a missing file or viewer.
+# path (named by the data file in code page 852, in UTF-8 and in the ANSI
+# code page), forms on a network share, and the messages of a missing file
+# or viewer.
 #
 # Usage: view_cases.sh VIEW_EXE PDFFORM_EXE BOX_RUNNER_EXE RECORDER_EXE
 #                      LINUX_CONVERT SOURCE_DIR
@@ -47,7 +49,7 @@ reg_dump() {
 reset_registry() {
   for key in "$classes\\.xfdf" "$classes\\pdfform.xfdf" "$classes\\.pdf" "$classes\\recorder.pdf" \
     'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf' \
-    'HKCR\.xfdf' 'HKCR\pdfform.xfdf' 'HKCR\.pdf' 'HKCR\recorder.pdf'; do
+    'HKCR\.xfdf' 'HKCR\pdfform.xfdf' 'HKCR\recorder.xfdf' 'HKCR\.pdf' 'HKCR\recorder.pdf'; do
     reg_remove "$key"
   done
 }
@@ -211,40 +213,95 @@ text=Prohlížeč PDF nebyl nalezen!\\r\\n\\r\\nC:\\users\\root\\AppData\\Local\
 exit=1
 "
 
-# --- End to end: pdfform.exe opens its XFDF file through the shell, which
-# starts pdfform-view.exe, which starts the PDF viewer with the filled copy.
-# The data file names the XFDF file in its own code page (852), Czech letters
-# and all; pdfform.exe writes it under the path's bytes as they are, which
-# Windows reads in the ANSI code page (1250), and pdfform-view.exe gets that
-# name from the shell in UTF-16. The form's path is plain ASCII here:
-# pdfform.exe looks for the form under the ANSI reading of its bytes, while
-# the href carries their code page 852 reading, so a form whose path has
-# Czech letters is found by only one of the two.
-ansi_reading() { printf '%s' "$1" | iconv -f UTF-8 -t CP852 | iconv -f CP1250 -t UTF-8; }
+# --- End to end: pdfform.exe names files by the text the data file means.
+# A data file names `Výstup\f123` and `Formuláře\daň` (in the work folder:
+# the href of a relative name would count from the XFDF file's folder), in
+# code page 852 and in UTF-8; pdfform.exe writes the XFDF file at that
+# Unicode name, opens it with the program registered for XFDF files (the
+# recorder), and its href names the form in UTF-8; pdfform-view.exe then
+# fills that form.
+register_xfdf_recorder() {
+  reg_set_default 'HKCR\.xfdf' 'recorder.xfdf'
+  reg_set_default 'HKCR\recorder.xfdf\shell\open\command' "\"$win_work\\recorder.exe\" \"%1\""
+}
+# The data file $1: the target line $2 (UTF-8 text) in the code page $3
+# (CP852 or UTF-8), then the example's values in that code page.
+write_named_data() {
+  if [ "$3" = UTF-8 ]; then
+    { printf '[UTF-8]\r\n"%s"\r\n' "$2"; tail -n +3 "$source/examples/zadost-utf8.txt"; } >"$1"
+  else
+    { printf '"%s"\r\n' "$2" | iconv -f UTF-8 -t "$3"; tail -n +2 "$source/examples/zadost-cp852.txt"; } >"$1"
+  fi
+}
+# Runs pdfform.exe on the data file $2 and checks the XFDF file it opened
+# ($3, relative to the work folder) and its href ($4); then pdfform-view.exe
+# fills the form the XFDF file names.
+expect_named() {
+  local what=$1 data=$2 xfdf=$3 href=$4 copy
+  rm -f "$xfdf"
+  register_xfdf_recorder
+  run "$bin/pdfform.exe" "$data"
+  expect_report "$what: pdfform.exe shows no message" "exit=0
+"
+  expect_equal "$what: the XFDF file at the name meant" "$(recorded_file)" "$win_work\\${xfdf//\//\\}"
+  expect_equal "$what: the href in UTF-8" "$(grep -ao '<f href="[^"]*"/>' "$xfdf")" "<f href=\"$href\"/>"
+  register_recorder
+  run "$bin/pdfform-view.exe" "$xfdf"
+  expect_report "$what: pdfform-view.exe shows no message" "exit=0
+"
+  copy=$(recorded_file) || fail "$what" "the viewer was not started once"
+  expect_filled "$what" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková" "Český Krumlov"
+}
+mkdir -p "Výstup" "Formuláře"
+cp forms/tiskopis.PDF "Formuláře/daň.PDF"
+for code_page in CP852 UTF-8; do
+  write_named_data "named-$code_page.txt" "$win_work\\Výstup\\f123 $win_work\\Formuláře\\daň" "$code_page"
+  expect_named "names in $code_page" "named-$code_page.txt" "Výstup/f123.XFDF" "$win_work\\Formuláře\\daň.PDF"
+done
+
+# A caller that wrote the system's ANSI bytes (code page 1250) into a code
+# page 852 data file: nothing is under the code page 852 reading, so the
+# ANSI reading, which names the folder and the form, is used.
+write_named_data named-ansi.txt "$win_work\\Výstup\\f124 $win_work\\Formuláře\\daň" CP1250
+expect_named "names in the ANSI code page" named-ansi.txt "Výstup/f124.XFDF" "$win_work\\Formuláře\\daň.PDF"
+
+# The whole chain: the shell hands pdfform.exe's XFDF file to pdfform-view.exe.
 register_recorder
 run "$bin/pdfform-view.exe" --register
 merge_user_classes
-xfdf_folder=$(ansi_reading "výstup") xfdf_name=$(ansi_reading "přihláška")
-mkdir -p "$xfdf_folder" "výstup" "formuláře"
-cp forms/tiskopis.PDF "formuláře/žádost.PDF"
-{
-  printf '"%s %s"\r\n' "$win_work\\výstup\\přihláška" "$win_work\\forms\\tiskopis" |
-    iconv -f UTF-8 -t CP852
-  tail -n +2 "$source/examples/zadost-cp852.txt"
-} >data-dáta.txt
-run "$bin/pdfform.exe" "data-dáta.txt"
+write_named_data named-chain.txt "$win_work\\Výstup\\přihláška $win_work\\Formuláře\\daň" CP852
+run "$bin/pdfform.exe" named-chain.txt
 expect_report "end to end: pdfform.exe shows no message" "exit=0
 "
 copy=$(recorded_file) || fail "end to end" "the viewer was not started once"
 expect_equal "end to end: the viewer gets the filled copy" "$(hashless <<<"$copy")" \
-  "C:\\users\\root\\AppData\\Local\\pdfform\\$xfdf_name-#.pdf"
+  'C:\users\root\AppData\Local\pdfform\přihláška-#.pdf'
 expect_filled "end to end" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková" "Český Krumlov"
+
+# A form on another computer: Wine finds the share \\server\tiskopisy at
+# dosdevices/unc/server/tiskopisy of its prefix, here the forms folder.
+# pdfform-view.exe opens the form by its network path and by both of its
+# file: URLs.
+register_recorder
+unc_link=$WINEPREFIX/dosdevices/unc/server/tiskopisy
+mkdir -p "$(dirname "$unc_link")"
+ln -sfn "$work/forms" "$unc_link"
+for href in '\\server\tiskopisy\tiskopis.PDF' 'file://server/tiskopisy/tiskopis.PDF' \
+  'file:////server/tiskopisy/tiskopis.PDF'; do
+  sed "s#href=\"tiskopis.PDF\"#href=\"${href//\\/\\\\}\"#" forms/zadost-cp852.XFDF >unc.XFDF
+  run "$bin/pdfform-view.exe" unc.XFDF
+  expect_report "a form on a share ($href): no message" "exit=0
+"
+  copy=$(recorded_file) || fail "a form on a share ($href)" "the viewer was not started once"
+  expect_filled "a form on a share ($href)" "$copy" linux-zadost.pdf "Kateřina" "Dvořáková"
+done
+rm -rf "$WINEPREFIX/dosdevices/unc"
 
 # Under a Western code page (1252), which lacks most Czech letters: the XFDF
 # file's name reaches the program in UTF-16, and its UTF-8 href names the form.
-sed 's#href="tiskopis.PDF"#href="../formuláře/žádost.PDF"#' forms/zadost-cp852.XFDF \
-  >"výstup/žluťoučký.XFDF"
-LC_ALL=C.UTF-8 run "$bin/pdfform-view.exe" "výstup/žluťoučký.XFDF"
+sed 's#href="tiskopis.PDF"#href="../Formuláře/daň.PDF"#' forms/zadost-cp852.XFDF \
+  >"Výstup/žluťoučký.XFDF"
+LC_ALL=C.UTF-8 run "$bin/pdfform-view.exe" "Výstup/žluťoučký.XFDF"
 expect_report "code page 1252: no message" "exit=0
 "
 copy=$(recorded_file) || fail "code page 1252" "the viewer was not started once"

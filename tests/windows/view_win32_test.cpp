@@ -1,7 +1,9 @@
 // The Windows side of pdfform-view.exe (run under Wine): UTF-16 text and
 // paths, the XFDF file as pdfform.exe writes it (its form's path in the ANSI
 // code page), and where the form named in it is.
+#include "fill/file_bytes.h"
 #include "fill/fill_error.h"
+#include "framework/os/osfile.h"
 #include "view/win32/wide_text.h"
 #include "view/win32/xfdf_file.h"
 
@@ -71,6 +73,7 @@ TEST(AnsiFormHref, OnlyAnHrefThatIsNotUtf8IsConverted) {
 class XfdfFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        os::UseUtf8FileNames();  // as pdfform-view.exe names files
         m_folder = fs::temp_directory_path() /
                    (L"pdfform-složka-" + std::to_wstring(GetCurrentProcessId()));
         fs::create_directories(m_folder);
@@ -82,6 +85,13 @@ protected:
         FILE* file = _wfopen(path.c_str(), L"wb");
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
+        return path;
+    }
+
+    // A file one byte over the limit, without its bytes on the disk.
+    fs::path Large(const std::wstring& name) {
+        const fs::path path = Write(name, "<xfdf>");
+        fs::resize_file(path, kMaxFileBytes + 1);
         return path;
     }
 
@@ -107,6 +117,10 @@ TEST_F(XfdfFileTest, FailuresNameTheFile) {
         {m_folder / L"chybí" / L"x.xfdf", FillErrorKind::xfdfMissing},
         {m_folder, FillErrorKind::xfdfUnreadable},
         {Write(L"špatný.xfdf", "<xfdf><fields>"), FillErrorKind::xfdfMalformed},
+        // A device is refused before it is read (a read of COM1 waits for good).
+        {L"NUL", FillErrorKind::xfdfUnreadable},
+        {L"\\\\.\\NUL", FillErrorKind::xfdfUnreadable},
+        {Large(L"velký.xfdf"), FillErrorKind::xfdfUnreadable},
     };
     for (const auto& c : cases) {
         try {
@@ -133,9 +147,27 @@ TEST(FormFileOf, WindowsPathsAndUrls) {
         {"D:\\x.PDF", L"D:\\x.PDF"},
         {"\\\\server\\share\\x.PDF", L"\\\\server\\share\\x.PDF"},
         {"file:///C:/Forms/t%C3%A1x%20a.pdf", L"C:\\Forms\\táx a.pdf"},
+        {"file://localhost/C:/Forms/x.pdf", L"C:\\Forms\\x.pdf"},
+        // A form on another computer, by each name Windows gives it.
+        {"//server/share/x.PDF", L"\\\\server\\share\\x.PDF"},
+        {"file://server/tiskopisy/da%C5%88.PDF", L"\\\\server\\tiskopisy\\daň.PDF"},
+        {"file:////server/tiskopisy/daň.PDF", L"\\\\server\\tiskopisy\\daň.PDF"},
+        {"FILE://Server/share/x.pdf", L"\\\\Server\\share\\x.pdf"},
         {"", L""},
     };
     for (const auto& c : cases) EXPECT_EQ(FormFileOf(xfdf, c.href).native(), c.form) << c.href;
+}
+
+TEST(FormFileOf, UrlsThatNameNoFileAreRefused) {
+    for (const char* href : {"file://server", "file://server/", "file://ser%5Cver/share/x.pdf",
+                             "file://server/share/x%00.pdf", "file:///C:/x%00.pdf"}) {
+        try {
+            FormFileOf(L"C:\\x.XFDF", href);
+            ADD_FAILURE() << href << " was taken";
+        } catch (const FillError& error) {
+            EXPECT_EQ(error.kind(), FillErrorKind::hrefRefused) << href;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "view/win32/xfdf_file.h"
 
+#include "fill/file_bytes.h"
 #include "fill/form_path.h"
 #include "fill/valid_utf8.h"
 #include "fill/fill_error.h"
@@ -78,10 +79,6 @@ std::pair<std::size_t, std::size_t> HrefValue(std::string_view text, std::size_t
     return none;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::string WithAnsiFormHref(std::string_view bytes, unsigned codePage) {
@@ -98,36 +95,52 @@ std::string WithAnsiFormHref(std::string_view bytes, unsigned codePage) {
     return text;
 }
 
+// Read through the file layer, as on Linux: only a disk file (a device such
+// as COM1 is refused before any read) of at most kMaxFileBytes.
 std::string ReadXfdfBytes(const std::filesystem::path& path) {
     const std::string name = Utf8OfPath(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw FillError(FillErrorKind::xfdfUnreadable, name, std::strerror(EISDIR));
-    std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
-    if (!file) {
-        const int failure = errno;
+    std::string bytes;
+    if (const int failure = ReadFileBytes(name, bytes)) {
         const auto kind = failure == ENOENT || failure == ENOTDIR ? FillErrorKind::xfdfMissing
                                                                   : FillErrorKind::xfdfUnreadable;
-        throw FillError(kind, name, std::strerror(failure));
+        throw FillError(kind, name, FileBytesProblem(failure));
     }
-    std::string bytes;
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, count);
-    if (std::ferror(file.get())) throw FillError(FillErrorKind::xfdfUnreadable, name, std::strerror(EIO));
     return WithAnsiFormHref(bytes, GetACP());
 }
 
 XfdfData ReadXfdf(const std::filesystem::path& path) { return ParseXfdf(ReadXfdfBytes(path), Utf8OfPath(path)); }
 
+namespace {
+
+// The path of a "file:" URL by Windows' rules. "file:///C:/forms/x.pdf"
+// gives "C:/forms/x.pdf"; a URL of another computer names a file of its
+// share, as Windows reads it: "file://server/share/x.pdf" and
+// "file:////server/share/x.pdf" both give "//server/share/x.pdf".
+std::string PathOfFileUrl(const std::string& href) {
+    std::string host;
+    std::string local = href;
+    if (href.size() > 7 && href.compare(5, 2, "//") == 0 && href[7] != '/') {
+        const std::size_t slash = href.find('/', 7);
+        host = href.substr(7, slash == std::string::npos ? std::string::npos : slash - 7);
+        if (Lower(host) == "localhost") host.clear();
+        local = "file:" + (slash == std::string::npos ? std::string("/") : href.substr(slash));
+    }
+    std::string path = ResolveFormPath({}, local);  // decoded; a zero byte refused
+    if (!host.empty()) {
+        if (host.find_first_of("%\\") != std::string::npos || path.size() < 2)
+            throw FillError(FillErrorKind::hrefRefused, href, "it names no share of that computer");
+        return "//" + host + path;
+    }
+    if (path.size() >= 3 && path[0] == '/' && path[2] == ':') path.erase(0, 1);  // the drive comes first
+    return path;
+}
+
+}  // namespace
+
 std::filesystem::path FormFileOf(const std::filesystem::path& xfdfPath, const std::string& href) {
     if (href.empty()) return {};
-    if (href.size() >= 5 && Lower(href.substr(0, 5)) == "file:") {
-        // "file:///C:/forms/x.pdf" gives "/C:/forms/x.pdf": the drive comes first.
-        std::string local = ResolveFormPath({}, href);
-        if (local.size() >= 3 && local[0] == '/' && local[2] == ':') local.erase(0, 1);
-        return PathOfUtf8(local).make_preferred();
-    }
+    if (href.size() >= 5 && Lower(href.substr(0, 5)) == "file:")
+        return PathOfUtf8(PathOfFileUrl(href)).make_preferred();
     std::filesystem::path form = PathOfUtf8(href);
     // A network path ("\\server\share\x.pdf") is absolute as well.
     const bool network = href.size() > 2 && (href[0] == '\\' || href[0] == '/') &&

@@ -25,10 +25,14 @@ std::string ReadXfdfBytes(const std::filesystem::path& path);
 // The XFDF file at path read as above, parsed (ParseXfdf).
 XfdfData ReadXfdf(const std::filesystem::path& path);
 
-// The form that href names, by Windows' rules: a "file:" URL gives its path,
-// an absolute path is taken as it is, a relative one (also "\forms\x.pdf"
-// without a drive) counts from the XFDF file's folder. An empty href gives an
-// empty path.
+// The form that href names, by Windows' rules: a "file:" URL gives its path
+// (one of another computer, "file://server/share/x.pdf" or
+// "file:////server/share/x.pdf", its network path "\\server\share\x.pdf"),
+// an absolute path, a network path included, is taken as it is, a relative
+// one (also "\forms\x.pdf" without a drive) counts from the XFDF file's
+// folder. An empty href gives an empty path. Throws FillError hrefRefused
+// for a URL whose path holds a zero byte, and for one of another computer
+// that names no share.
 std::filesystem::path FormFileOf(const std::filesystem::path& xfdfPath, const std::string& href);
 
 }  // namespace pdfform::win32

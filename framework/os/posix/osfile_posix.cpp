@@ -224,6 +224,20 @@ bool FileNamesAreUtf8() {
 
 void UseUtf8FileNames() {}
 
+std::size_t PathLength(const std::string& path) {
+    return path.size();
+}
+
+// Linux names files in UTF-8 bytes, never in a code page of its own.
+bool AnsiReading(const std::string& /*bytes*/, std::string& /*utf8*/) {
+    return false;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return !HoldsZeroByte(path) && ::stat(path.c_str(), &info) == 0;
+}
+
 namespace {
 
 char LowerAscii(char ch) {

@@ -137,6 +137,13 @@ FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD dispos
         FailOpen(path, status);
         return kNoFile;
     }
+    // A device (COM1, CON, \\.\X:) or a pipe is nothing a document is read
+    // from, and a read could wait on it for good: refused before any read.
+    if (access == GENERIC_READ && ::GetFileType(handle) != FILE_TYPE_DISK) {
+        ::CloseHandle(handle);
+        Fail(status, FileError::notAFile, ERROR_BAD_FILE_TYPE);
+        return kNoFile;
+    }
     Succeed(status);
     return FromHandle(handle);
 }
@@ -353,13 +360,36 @@ void UseUtf8FileNames() {
     g_utf8Names = true;
 }
 
+bool AnsiReading(const std::string& bytes, std::string& utf8) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || HoldsZeroByte(bytes) || bytes.size() >= 4 * MAX_PATH) return false;
+    wchar_t wide[4 * MAX_PATH];
+    const int wideLength =
+        ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide, 4 * MAX_PATH);
+    if (wideLength <= 0) return false;
+    char buffer[12 * MAX_PATH];
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide, wideLength, buffer, sizeof buffer, nullptr, nullptr);
+    if (length <= 0) return false;
+    utf8.assign(buffer, static_cast<std::size_t>(length));
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    return IsPassable(path) && AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 // Windows finds a file whatever the case of its name.
 bool FindWithExtensionInOtherCase(const std::string& /*path*/, std::string& /*found*/) {
     return false;
 }
 
+std::size_t PathLength(const std::string& path) {
+    return g_utf8Names ? Wide(path).size() : path.size();
+}
+
 bool FullPath(const std::string& path, std::string& full) {
-    if (!IsPassable(path) || path.size() >= MAX_PATH) return false;
+    if (!IsPassable(path) || PathLength(path) >= MAX_PATH) return false;
     if (g_utf8Names) {
         wchar_t wideFull[MAX_PATH];
         const DWORD wideLength = ::GetFullPathNameW(Wide(path).c_str(), MAX_PATH, wideFull, nullptr);
@@ -380,8 +410,36 @@ bool FullPath(const std::string& path, std::string& full) {
     return true;
 }
 
+namespace {
+
+// The system's text in UTF-8, for a program whose texts are UTF-8.
+std::string DescribeInUtf8(DWORD osError) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        osError, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string description;
+    if (text && length > 0) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr,
+                                               nullptr);
+        description.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+        if (size > 0)
+            ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), description.data(), size, nullptr,
+                                  nullptr);
+    }
+    if (text) ::LocalFree(text);
+    return description;
+}
+
+}  // namespace
+
 std::string DescribeSystemError(long osError) {
     if (osError <= 0) return {};
+    if (g_utf8Names) {
+        std::string description = DescribeInUtf8(static_cast<DWORD>(osError));
+        while (!description.empty() && std::strchr(" .\r\n", description.back())) description.pop_back();
+        return description;
+    }
     char* text = nullptr;
     const DWORD length = ::FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
