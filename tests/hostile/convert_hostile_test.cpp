@@ -44,7 +44,8 @@ std::vector<Case> Cases() {
     const std::string longPath(5000, 'd');
     const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
     std::string spans;
-    for (int i = 0; i < 97; ++i) spans += "$Span$font-weight:bold$x";
+    for (int i = 0; i < 97; ++i) spans += "$Span$font-weight:bold$";
+    spans += "x";  // the value fits its field, whatever the depth
     return {
         {"EmptyDataFile", [](const Stage& s) { s.Write("work/data.txt", ""); }, "pdfform-convert data.txt", 1,
          prefix + "data.txt: the data file is empty\n", {}},

@@ -40,7 +40,9 @@ std::string Field(const std::string& name, const std::string& value) {
 std::string NestedSpans(int n) {
     std::string value = "<field name=\"Jmeno\">\n<value-richtext\n><body xmlns=\"http://www.w3.org/1999/xhtml\" "
                         "style=\"font-size:10pt\"\n><p\n>";
-    for (int i = 0; i < n; ++i) value += "<span style=\"font-weight:bold\">x";
+    // Text only at the bottom: the value must fit its field, whatever the depth.
+    for (int i = 0; i < n; ++i) value += "<span style=\"font-weight:bold\">";
+    value += "x";
     for (int i = 0; i < n; ++i) value += "</span\n>";
     return value + "</p\n></body\n></value-richtext>\n</field>\n";
 }
