@@ -1,6 +1,7 @@
 #include "framework/cdocument.h"
 
 #include "framework/exceptions.h"
+#include "framework/os/osfile.h"
 #include "framework/user_feedback.h"
 
 #include <new>
@@ -72,16 +73,18 @@ void CDocument::WriteTo(CFile& file) {
 }
 
 BOOL CDocument::OnSaveDocument(const CString& path) {
+    // A link keeps leading where it led: the file it names gets the new text.
+    const CString target(os::SaveTarget(path.Str()));
     CFile file;
     CFileException error;
-    if (!file.CreateBeside(path, &error)) {
+    if (!file.CreateBeside(target, &error)) {
         ReportSaveLoadException(path, error, TRUE);
         return FALSE;
     }
     const CString tempPath = file.GetFilePath();
     try {
         WriteTo(file);
-        CFile::Replace(tempPath, path);
+        CFile::Replace(tempPath, target);
     } catch (const CException& e) {
         file.Abort();
         DiscardFile(tempPath);

@@ -83,6 +83,9 @@ bool Close(FileHandle file, FileStatus& status);
 bool Size(FileHandle file, std::uint64_t& size, FileStatus& status);
 
 bool Remove(const std::string& path, FileStatus& status);
+// The file that a save to path replaces: where path is a link to a plain
+// file, that file (so the link stays a link); otherwise path itself.
+std::string SaveTarget(const std::string& path);
 // Puts source in target's place, replacing target when it exists.
 bool Replace(const std::string& source, const std::string& target, FileStatus& status);
 

@@ -111,6 +111,29 @@ TEST(SaveFaultsTest, DeviceTargetIsRefusedBeforeWriting) {
     EXPECT_EQ(fs::read_symlink(dir / "null.XFDF"), "/dev/null");
 }
 
+// A link to a plain file where the XFDF file should be (as /dev/stdout is,
+// when standard output goes to a file) stays a link: the file it leads to,
+// in another folder, gets the new text, and nothing is left beside either.
+TEST(SaveFaultsTest, LinkTargetKeepsItsLinkAndFillsItsFile) {
+    TempDir dir;
+    const std::string data = dir / "form.txt";
+    WriteFile(data, LargeDataFile(3));
+    fs::create_directory(dir / "real");
+    WriteFile(dir / "real/out.XFDF", "old");
+    fs::create_symlink(dir / "real/out.XFDF", dir / "link.XFDF");
+
+    const Conversion result = Convert(data, dir / "link.XFDF");
+
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.XFDF"));
+    EXPECT_EQ(fs::read_symlink(dir / "link.XFDF"), fs::path(dir / "real/out.XFDF"));
+    const std::string saved = ReadFile(dir / "real/out.XFDF");
+    EXPECT_EQ(saved.rfind("<?xml", 0), 0u);
+    EXPECT_NE(saved.find("<field name=\"F2\">"), std::string::npos);
+    EXPECT_EQ(TempDir::NamesIn(dir / "real"), std::vector<std::string>{"out.XFDF"});
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"form.txt", "link.XFDF", "real"}));
+}
+
 // A process stopped by SIGTERM, SIGINT or SIGHUP while it writes the new
 // file removes it; the old file stays.
 TEST(SaveFaultsTest, StoppedBySignalWhileWriting) {

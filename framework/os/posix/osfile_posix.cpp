@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <system_error>
 
 #include <string>
@@ -209,6 +210,17 @@ bool Remove(const std::string& path, FileStatus& status) {
     if (::unlink(path.c_str()) != 0) return Fail(status, errno);
     posix::Forget(path);
     return true;
+}
+
+std::string SaveTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return path;
+    char* const resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
 }
 
 bool Replace(const std::string& source, const std::string& target, FileStatus& status) {

@@ -338,6 +338,11 @@ bool Remove(const std::string& path, FileStatus& status) {
     return true;
 }
 
+// Windows programs save over the name they were given.
+std::string SaveTarget(const std::string& path) {
+    return path;
+}
+
 bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
     if (!IsPassable(source) || !IsPassable(target)) {
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
