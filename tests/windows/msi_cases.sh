@@ -124,10 +124,13 @@ cp "$source/examples/zadost-cp852.txt" "$source/examples/tiskopis.PDF" .
 wine box_runner.exe report.txt 90 "C:\\Program Files\\pdfform\\pdfform.exe" zadost-cp852.txt >/dev/null 2>&1
 expect_equal "the installed pdfform.exe: no message" "$(cat report.txt)" "exit=0"
 for _ in $(seq 1 300); do grep -qx end recorder.log 2>/dev/null && break; sleep 0.1; done
-expect_equal "the installed pdfform.exe: the viewer gets the filled copy" "$(tr -d '\r' <recorder.log 2>/dev/null)" \
-  'arg=C:\users\root\AppData\Local\pdfform\zadost-cp852.pdf
+# The copy's name ends in a hash of the XFDF file's path.
+recorded=$(tr -d '\r' <recorder.log 2>/dev/null)
+expect_equal "the installed pdfform.exe: the viewer gets the filled copy" \
+  "$(sed -E 's/-[0-9a-f]{8}\.pdf$/-#.pdf/' <<<"$recorded")" \
+  'arg=C:\users\root\AppData\Local\pdfform\zadost-cp852-#.pdf
 end'
-copy=$(winepath -u 'C:\users\root\AppData\Local\pdfform\zadost-cp852.pdf' 2>/dev/null)
+copy=$(winepath -u "$(sed -n 's/^arg=//p' <<<"$recorded")" 2>/dev/null)
 if pdftotext "$copy" - 2>/dev/null | grep -q "Dvořáková"; then pass "the installed pdfform.exe: the form filled in"; else
   fail "the installed pdfform.exe" "the filled copy does not show the values"; fi
 

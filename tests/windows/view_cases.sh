@@ -266,6 +266,9 @@ write_named_data named-ansi.txt "$win_work\\Výstup\\f124 $win_work\\Formuláře
 expect_named "names in the ANSI code page" named-ansi.txt "Výstup/f124.XFDF" "$win_work\\Formuláře\\daň.PDF"
 
 # The whole chain: the shell hands pdfform.exe's XFDF file to pdfform-view.exe.
+# The recorder gives .xfdf files up first: --register keeps another program.
+reg_remove 'HKCR\.xfdf'
+reg_remove 'HKCR\recorder.xfdf'
 register_recorder
 run "$bin/pdfform-view.exe" --register
 merge_user_classes
