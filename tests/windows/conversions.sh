@@ -24,12 +24,14 @@ compare() {
   local name=${input%.txt}
   (cd "$folder" && "$linux_convert" -o "$work/$name.linux" "$input" >/dev/null 2>&1)
   local linux_status=$?
-  (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o "$win_work\\$name.windows" "$input" >/dev/null 2>&1)
+  (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o "$win_work\\$name.windows" "$input" >/dev/null \
+    2>"$work/$name.errors")
   local windows_status=$?
   (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o - "$input" >"$work/$name.stdout" 2>/dev/null)
   if [ "$linux_status" -ne "$windows_status" ]; then
     failed=$((failed + 1))
     echo "FAIL $input: exit status $windows_status under Wine, $linux_status on Linux"
+    sed 's/^/    /' "$work/$name.errors"
   elif [ -e "$work/$name.linux" ] && ! cmp -s "$work/$name.linux" "$work/$name.windows"; then
     failed=$((failed + 1))
     echo "FAIL $input: the XFDF bytes differ"
