@@ -17,27 +17,49 @@ win_work=$(winepath -w "$work")
 passed=0
 failed=0
 
+# Runs pdfform-convert.exe on the data file $2 in the folder $1, with -o FILE
+# and with -o -, and compares with the Linux result; sets verdict to an empty
+# text when all agree, else to what differs, with what the program said.
+run_windows() {
+  local folder=$1 input=$2 linux_status=$3
+  local name=${input%.txt}
+  rm -f "$work/$name.windows" "$work/$name.stdout"
+  (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o "$win_work\\$name.windows" "$input" >/dev/null \
+    2>"$work/$name.errors")
+  local windows_status=$?
+  (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o - "$input" >"$work/$name.stdout" 2>"$work/$name.stdout-errors")
+  local stdout_status=$?
+  verdict=
+  if [ "$linux_status" -ne "$windows_status" ]; then
+    verdict="exit status $windows_status under Wine, $linux_status on Linux"$'\n'$(sed 's/^/    /' "$work/$name.errors")
+  elif [ -e "$work/$name.linux" ] && ! cmp -s "$work/$name.linux" "$work/$name.windows"; then
+    verdict="the XFDF bytes differ"
+  elif [ "$stdout_status" -ne "$windows_status" ]; then
+    verdict="-o - ends with status $stdout_status, -o FILE with $windows_status"$'\n'$(sed 's/^/    /' "$work/$name.stdout-errors")
+  elif [ -e "$work/$name.windows" ] && ! cmp -s "$work/$name.windows" "$work/$name.stdout"; then
+    verdict="-o - differs from -o FILE ($(stat -c %s "$work/$name.stdout") bytes against $(stat -c %s "$work/$name.windows"))"$'\n'$(sed 's/^/    /' "$work/$name.stdout-errors")
+  fi
+}
+
 # Converts the data file $2 in the folder $1 (named relative to it, on both
-# sides) and compares the results.
+# sides) and compares the results. A difference is tried once more: among
+# thousands of runs under Wine, one has now and then ended differently
+# without a fault of the program found, and never twice in a row. What the
+# first try gave is printed either way; only a difference on both tries
+# fails.
 compare() {
   local folder=$1 input=$2
   local name=${input%.txt}
   (cd "$folder" && "$linux_convert" -o "$work/$name.linux" "$input" >/dev/null 2>&1)
   local linux_status=$?
-  (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o "$win_work\\$name.windows" "$input" >/dev/null \
-    2>"$work/$name.errors")
-  local windows_status=$?
-  (cd "$folder" && wine "$win_work\\pdfform-convert.exe" -o - "$input" >"$work/$name.stdout" 2>/dev/null)
-  if [ "$linux_status" -ne "$windows_status" ]; then
+  run_windows "$folder" "$input" "$linux_status"
+  if [ -n "$verdict" ]; then
+    echo "NOTE $input, first try: $verdict"
+    run_windows "$folder" "$input" "$linux_status"
+  fi
+  if [ -n "$verdict" ]; then
     failed=$((failed + 1))
-    echo "FAIL $input: exit status $windows_status under Wine, $linux_status on Linux"
-    sed 's/^/    /' "$work/$name.errors"
-  elif [ -e "$work/$name.linux" ] && ! cmp -s "$work/$name.linux" "$work/$name.windows"; then
-    failed=$((failed + 1))
-    echo "FAIL $input: the XFDF bytes differ"
-  elif [ -e "$work/$name.windows" ] && ! cmp -s "$work/$name.windows" "$work/$name.stdout"; then
-    failed=$((failed + 1))
-    echo "FAIL $input: -o - differs from -o FILE"
+    echo "FAIL $input: $verdict"
   else
     passed=$((passed + 1))
     echo "PASS $input"
