@@ -3,6 +3,7 @@
 // TrueType font draws as every viewer draws them.
 
 #include "tests/view/view_support.h"
+#include "fill/appearance_layout.h"
 #include "fill/embedded_form_font.h"
 #include "fill/qpdf_form.h"
 #include "fill/truetype_program.h"
@@ -182,6 +183,23 @@ TEST_F(FormFont, OnlyWhereEveryViewerDrawsItTheSame) {
     EXPECT_TRUE(!font || !font->CodeOf(U'A', code));
 }
 
+// Measured in the form's font: the ink of "Ú" and "Ž" from their outlines
+// stays inside a box lower than the font's line, the size shrinking for it.
+TEST_F(FormFont, AccentsOfCapitalsInsideALowBox) {
+    FontShelf shelf(pdf_);
+    const FontChoice choice = shelf.Choose(pdf_.makeIndirectObject(font_), U"ÚČTY Žatec");
+    ASSERT_FALSE(choice.font.IsEmbedded());  // the form's font, not ours
+    ASSERT_EQ(choice.font.Encode(U"Č"), "(\\310)");
+    const TextLayout layout = LayOutText({300, 11.5, 0}, {TextMode::singleLine, choice.text, 12, 0, 0}, choice.font);
+    ASSERT_EQ(layout.runs.size(), 1u);
+    EXPECT_LT(layout.fontSize, 12);
+    EXPECT_FALSE(layout.cut);
+    const double size = layout.fontSize / 1000;
+    EXPECT_LE(layout.runs[0].y + choice.font.Top(U'Ú') * size, 11.5 + 1e-6);
+    EXPECT_GE(layout.runs[0].y + choice.font.Bottom(U'Ž') * size, -1e-6);
+    EXPECT_GT(choice.font.Top(U'Ú'), choice.font.Ascent());
+}
+
 // A symbolic font is drawn by code through its (3,0) map; an ordinary one
 // with only a Mac map through the Mac Roman code of each character.
 TEST_F(FormFont, SymbolicAndMacCharacterMaps) {
@@ -200,11 +218,13 @@ TEST_F(FormFont, SymbolicAndMacCharacterMaps) {
     EXPECT_TRUE(symbolic->CodeOf(U'A', code));
     EXPECT_TRUE(symbolic->CodeOf(U'C', code));  // the glyph at 0xF043, whatever it looks like
     EXPECT_FALSE(symbolic->CodeOf(U'B', code));
-    const auto mac = withProgram(ProgramWith(Cmap(1, 0, Format0({{0x41, 1}, {0x83, 3}}))), 32);
+    const auto mac = withProgram(ProgramWith(Cmap(1, 0, Format0({{0x41, 1}, {0x83, 3}, {0x42, 2}, {0x20, 2}}))), 32);
     ASSERT_TRUE(mac);
     EXPECT_TRUE(mac->CodeOf(U'É', code));  // Mac Roman 0x83
     EXPECT_EQ(code, 0xC9);                 // in WinAnsiEncoding
-    EXPECT_FALSE(mac->CodeOf(U'B', code));  // no glyph in the Mac map
+    EXPECT_FALSE(mac->CodeOf(U'B', code));  // a glyph without an outline
+    EXPECT_TRUE(mac->CodeOf(U' ', code));   // which a space needs not have
+    EXPECT_FALSE(mac->CodeOf(U'C', code));  // no glyph in the Mac map
 }
 
 }  // namespace
