@@ -94,8 +94,25 @@ void ReadGlyphs(const TrueTypeProgram& program, bool symbolic, EmbeddedFormFont&
     }
 }
 
+// A sane ascent or descent of the descriptor: its own entry, else that of
+// its FontBBox (the top or the bottom); false when neither is.
+bool DescriptorHeight(QPDFObjectHandle font, const char* key, int boxIndex, int& value) {
+    QPDFObjectHandle box = Entry(font, {"/FontDescriptor", "/FontBBox"});
+    const bool ascent = boxIndex == 3;
+    for (QPDFObjectHandle entry : {Entry(font, {"/FontDescriptor", key}),
+                                   box.isArray() && box.getArrayNItems() == 4 ? box.getArrayItem(boxIndex)
+                                                                              : QPDFObjectHandle::newNull()}) {
+        const double number = entry.isNumber() ? entry.getNumericValue() : 0;
+        if (ascent ? (number <= 0 || number > 2000) : (number >= 0 || number < -1000)) continue;
+        value = static_cast<int>(number);
+        return true;
+    }
+    return false;
+}
+
 // The font's ordinary line: the ink of its plain letters and digits, or
-// without them the descriptor's Ascent and Descent where they are sane.
+// without them the descriptor's Ascent and Descent (or its FontBBox) where
+// they are sane.
 void ReadLine(QPDFObjectHandle dictionary, EmbeddedFormFont& font) {
     bool found = false;
     int top = 0, bottom = 0;
@@ -110,12 +127,8 @@ void ReadLine(QPDFObjectHandle dictionary, EmbeddedFormFont& font) {
         font.descent = std::min(bottom, 0);
         return;
     }
-    QPDFObjectHandle ascent = Entry(dictionary, {"/FontDescriptor", "/Ascent"});
-    QPDFObjectHandle descent = Entry(dictionary, {"/FontDescriptor", "/Descent"});
-    if (ascent.isNumber() && ascent.getNumericValue() > 0 && ascent.getNumericValue() <= 2000)
-        font.ascent = static_cast<int>(ascent.getNumericValue());
-    if (descent.isNumber() && descent.getNumericValue() <= 0 && descent.getNumericValue() >= -1000)
-        font.descent = static_cast<int>(descent.getNumericValue());
+    DescriptorHeight(dictionary, "/Ascent", 3, font.ascent);
+    DescriptorHeight(dictionary, "/Descent", 1, font.descent);
 }
 
 void ListCodes(EmbeddedFormFont& font) {

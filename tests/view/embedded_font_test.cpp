@@ -203,9 +203,10 @@ TEST_F(FormFont, AccentsOfCapitalsInsideALowBox) {
 // A symbolic font is drawn by code through its (3,0) map; an ordinary one
 // with only a Mac map through the Mac Roman code of each character.
 TEST_F(FormFont, SymbolicAndMacCharacterMaps) {
-    const auto withProgram = [&](const std::string& program, int flags) {
+    const auto withProgram = [&](const std::string& program, int flags,
+                                 const std::string& entries = "<< /Type /FontDescriptor >>") {
         QPDFObjectHandle font = font_.shallowCopy();
-        QPDFObjectHandle descriptor = QPDFObjectHandle::parse("<< /Type /FontDescriptor >>");
+        QPDFObjectHandle descriptor = QPDFObjectHandle::parse(entries);
         descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(flags));
         descriptor.replaceKey("/FontFile2", QPDFObjectHandle::newStream(&pdf_, program));
         font.replaceKey("/FontDescriptor", descriptor);
@@ -225,6 +226,14 @@ TEST_F(FormFont, SymbolicAndMacCharacterMaps) {
     EXPECT_FALSE(mac->CodeOf(U'B', code));  // a glyph without an outline
     EXPECT_TRUE(mac->CodeOf(U' ', code));   // which a space needs not have
     EXPECT_FALSE(mac->CodeOf(U'C', code));  // no glyph in the Mac map
+    EXPECT_EQ(mac->ascent, 700);  // the ink of its "A"
+    EXPECT_EQ(mac->descent, -200);
+    // Without plain letters the line is the descriptor's, else its FontBBox's.
+    const auto accents = withProgram(ProgramWith(Cmap(1, 0, Format0({{0x83, 3}}))), 32,
+                                     "<< /Ascent 5000 /Descent -180 /FontBBox [0 -300 1000 950] >>");
+    ASSERT_TRUE(accents);
+    EXPECT_EQ(accents->ascent, 950);
+    EXPECT_EQ(accents->descent, -180);
 }
 
 }  // namespace
