@@ -2,7 +2,8 @@
 """Writes the small fillable PDF forms that pdfform ships and tests with.
 
 Every object of these files is written here by hand; nothing is copied from
-another PDF. Only the Python standard library is used. The output is the same
+another PDF (the fitting form embeds a committed subset of DejaVu Sans, see
+SUBSET_FONT). Only the Python standard library is used. The output is the same
 bytes on every run, so the generated files can be committed and rebuilt.
 
 Usage:
