@@ -1,5 +1,6 @@
 #include "fill/appearance_fonts.h"
 
+#include "fill/embedded_form_font.h"
 #include "fill/qpdf_form.h"
 
 #include <algorithm>
@@ -172,6 +173,8 @@ bool IsBoldFont(QPDFObjectHandle font) {
 }
 
 double DrawingFont::Advance(char32_t c) const {
+    std::uint8_t code = 0;
+    if (formProgram_) return formProgram_->CodeOf(c, code) ? formProgram_->widths[code] : 0;
     if (standard_) {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->width : 500;
@@ -180,11 +183,19 @@ double DrawingFont::Advance(char32_t c) const {
     return SansGlyph(*sans_, c, glyph) ? sans_->widths[glyph] : 0;
 }
 
-int DrawingFont::Ascent() const { return standard_ ? standard_->ascent : sans_->metrics.lineAscent; }
+int DrawingFont::Ascent() const {
+    if (formProgram_) return formProgram_->ascent;
+    return standard_ ? standard_->ascent : sans_->metrics.lineAscent;
+}
 
-int DrawingFont::Descent() const { return standard_ ? standard_->descent : sans_->metrics.lineDescent; }
+int DrawingFont::Descent() const {
+    if (formProgram_) return formProgram_->descent;
+    return standard_ ? standard_->descent : sans_->metrics.lineDescent;
+}
 
 int DrawingFont::Top(char32_t c) const {
+    std::uint8_t code = 0;
+    if (formProgram_) return formProgram_->CodeOf(c, code) ? formProgram_->tops[code] : Ascent();
     if (standard_) {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->top : Ascent();
@@ -194,6 +205,8 @@ int DrawingFont::Top(char32_t c) const {
 }
 
 int DrawingFont::Bottom(char32_t c) const {
+    std::uint8_t code = 0;
+    if (formProgram_) return formProgram_->CodeOf(c, code) ? formProgram_->bottoms[code] : Descent();
     if (standard_) {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->bottom : Descent();
@@ -203,6 +216,15 @@ int DrawingFont::Bottom(char32_t c) const {
 }
 
 std::string DrawingFont::Encode(const std::u32string& text) const {
+    if (formProgram_) {
+        std::string bytes;
+        for (char32_t c : text) {
+            std::uint8_t code = '?';
+            formProgram_->CodeOf(c, code);
+            bytes += static_cast<char>(code);
+        }
+        return LiteralString(bytes);
+    }
     if (standard_) {
         std::string bytes;
         for (char32_t c : text) {
@@ -222,23 +244,41 @@ std::string DrawingFont::Encode(const std::u32string& text) const {
     return out + ">";
 }
 
+// A standard font of the form, where its encoding has every character of the text.
+bool FontShelf::ChooseStandard(QPDFObjectHandle formFont, FontChoice& choice) {
+    const fontdata::StandardFont* standard = StandardFontOf(formFont);
+    if (!standard) return false;
+    const bool added = Entry(formFont, {"/Encoding"}).isNull();
+    std::shared_ptr<const ByteEncoding> encoding = FontEncoding(formFont);
+    const bool encodable = encoding && std::all_of(choice.text.begin(), choice.text.end(), [&](char32_t c) {
+        return c == U'\n' || c == U'\r' ||
+               (Lookup(encoding->bytes.data(), encoding->bytes.size(), c) && StandardChar(*standard, c));
+    });
+    if (!encodable) return false;
+    choice.font.object_ = added ? WithEncoding(formFont) : formFont;
+    choice.font.standard_ = standard;
+    choice.font.encoding_ = std::move(encoding);
+    return true;
+}
+
+// A font embedded in the form, where it draws every character of the text.
+bool FontShelf::ChooseFormProgram(QPDFObjectHandle formFont, FontChoice& choice) {
+    std::shared_ptr<const EmbeddedFormFont> program = FormProgram(formFont);
+    if (!program) return false;
+    std::uint8_t code = 0;
+    const bool drawable = std::all_of(choice.text.begin(), choice.text.end(), [&](char32_t c) {
+        return c == U'\n' || c == U'\r' || program->CodeOf(c, code);
+    });
+    if (!drawable) return false;
+    choice.font.object_ = formFont;
+    choice.font.formProgram_ = std::move(program);
+    return true;
+}
+
 FontChoice FontShelf::Choose(QPDFObjectHandle formFont, const std::u32string& text) {
     FontChoice choice;
     choice.text = text;
-    if (const fontdata::StandardFont* standard = StandardFontOf(formFont)) {
-        const bool added = Entry(formFont, {"/Encoding"}).isNull();
-        std::shared_ptr<const ByteEncoding> encoding = FontEncoding(formFont);
-        const bool encodable = encoding && std::all_of(text.begin(), text.end(), [&](char32_t c) {
-            return c == U'\n' || c == U'\r' ||
-                   (Lookup(encoding->bytes.data(), encoding->bytes.size(), c) && StandardChar(*standard, c));
-        });
-        if (encodable) {
-            choice.font.object_ = added ? WithEncoding(formFont) : formFont;
-            choice.font.standard_ = standard;
-            choice.font.encoding_ = std::move(encoding);
-            return choice;
-        }
-    }
+    if (ChooseStandard(formFont, choice) || ChooseFormProgram(formFont, choice)) return choice;
     const fontdata::SansFace& face = IsBoldFont(formFont) ? fontdata::kSansBoldFace : fontdata::kSansFace;
     choice.font.object_ = EmbeddedFont(face);
     choice.font.sans_ = &face;
@@ -260,6 +300,15 @@ std::shared_ptr<const ByteEncoding> FontShelf::FontEncoding(QPDFObjectHandle for
     const auto known = encodings_.find(id);
     if (known != encodings_.end()) return known->second;
     return encodings_[id] = EncodingOf(encoding);
+}
+
+std::shared_ptr<const EmbeddedFormFont> FontShelf::FormProgram(QPDFObjectHandle formFont) {
+    if (!formFont.isDictionary()) return nullptr;
+    if (!formFont.isIndirect()) return ReadEmbeddedFormFont(formFont);
+    const QPDFObjGen id = formFont.getObjGen();
+    const auto known = formPrograms_.find(id);
+    if (known != formPrograms_.end()) return known->second;
+    return formPrograms_[id] = ReadEmbeddedFormFont(formFont);
 }
 
 QPDFObjectHandle FontShelf::WithEncoding(QPDFObjectHandle formFont) {

@@ -2,7 +2,9 @@
 // (Helvetica, Times, Courier, not embedded) is used where its encoding has
 // every character of the text: the encoding its dictionary names (a base
 // encoding with the glyphs its /Differences put in), or WinAnsiEncoding
-// added to a copy of it where it names none. Otherwise the embedded font is
+// added to a copy of it where it names none. A TrueType font embedded in the
+// form is used where its encoding and its program draw every character (see
+// embedded_form_font.h). Otherwise our own embedded font (DejaVu Sans) is
 // used, added to the document once and shared by every appearance;
 // characters it lacks are drawn as "?".
 #pragma once
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace pdfform {
+
+struct EmbeddedFormFont;
 
 // A single-byte encoding of a font: byte -> character (0: none), and the
 // character -> byte table drawn with (sorted by character; the lowest byte
@@ -45,8 +49,9 @@ public:
 
     // The font dictionary to put in the appearance's resources.
     QPDFObjectHandle Object() const { return object_; }
+    // Is it our own embedded font, not one of the form's?
     bool IsEmbedded() const { return sans_ != nullptr; }
-    // The embedded font's name in resources: "PdfformSans", "PdfformSansBold".
+    // Our embedded font's name in resources: "PdfformSans", "PdfformSansBold".
     std::string ResourceName() const { return sans_ == &fontdata::kSansBoldFace ? "PdfformSansBold" : "PdfformSans"; }
 
     // text as a string operand of this font (every character drawable).
@@ -56,8 +61,9 @@ private:
     friend class FontShelf;
     QPDFObjectHandle object_;
     const fontdata::StandardFont* standard_ = nullptr;  // a standard font of the form, or
-    std::shared_ptr<const ByteEncoding> encoding_;      //   (and its encoding)
-    const fontdata::SansFace* sans_ = nullptr;          // an embedded one
+    std::shared_ptr<const ByteEncoding> encoding_;      //   (and its encoding), or
+    std::shared_ptr<const EmbeddedFormFont> formProgram_;  // a font embedded in the form, or
+    const fontdata::SansFace* sans_ = nullptr;          // our embedded one
 };
 
 // The text to draw and the font to draw it in.
@@ -72,7 +78,7 @@ public:
     explicit FontShelf(QPDF& document) : document_(document) {}
 
     // The font for text in an appearance whose default appearance names
-    // formFont (null when it names none, or none that the form has). The
+    // formFont (null when it names none, or none that the form has). Our
     // embedded font is DejaVu Sans Bold where formFont is bold.
     FontChoice Choose(QPDFObjectHandle formFont, const std::u32string& text);
 
@@ -80,11 +86,15 @@ private:
     QPDFObjectHandle EmbeddedFont(const fontdata::SansFace& face);
     QPDFObjectHandle WithEncoding(QPDFObjectHandle formFont);
     std::shared_ptr<const ByteEncoding> FontEncoding(QPDFObjectHandle formFont);
+    std::shared_ptr<const EmbeddedFormFont> FormProgram(QPDFObjectHandle formFont);
+    bool ChooseStandard(QPDFObjectHandle formFont, FontChoice& choice);
+    bool ChooseFormProgram(QPDFObjectHandle formFont, FontChoice& choice);
 
     QPDF& document_;
     std::map<const fontdata::SansFace*, QPDFObjectHandle> embedded_;
     std::map<QPDFObjGen, QPDFObjectHandle> withEncoding_;
     std::map<QPDFObjGen, std::shared_ptr<const ByteEncoding>> encodings_;
+    std::map<QPDFObjGen, std::shared_ptr<const EmbeddedFormFont>> formPrograms_;  // null: not drawn with
 };
 
 // The character a glyph name stands for ("ccaron", "uni010D", "u010D"), or

@@ -2,7 +2,8 @@
 """Writes the small fillable PDF forms that pdfform ships and tests with.
 
 Every object of these files is written here by hand; nothing is copied from
-another PDF. Only the Python standard library is used. The output is the same
+another PDF (the fitting form embeds a committed subset of DejaVu Sans, see
+SUBSET_FONT). Only the Python standard library is used. The output is the same
 bytes on every run, so the generated files can be committed and rebuilt.
 
 Usage:
@@ -59,6 +60,8 @@ fitting   (tests/data/forms/fitting.pdf) -- one page, fields as real forms
     Cislo          text, /HeCz: Helvetica with Czech letters through /Differences
     Tucne          text, /HeBo: Helvetica-Bold in WinAnsiEncoding
     Poznamka       text, /DA "0 g/Helv 10 Tf"
+    Pismo          text, /DeSu: a subset of DejaVu Sans embedded as a TrueType font
+    PismoCizi      text, /DeSu as well
     The form dictionary holds XFA data beside the fields.
 
 tiskopis and allfields: the field font is /Helv (Type1 Helvetica, WinAnsiEncoding) with
@@ -71,6 +74,7 @@ buttons one for their export value and one for "Off". No field has a value.
 import argparse
 import hashlib
 import os
+import struct
 import sys
 
 # ---------------------------------------------------------------------------
@@ -250,6 +254,93 @@ def standard_font(base, encoding, name=None):
     if encoding is not None:
         font["Encoding"] = encoding
     return font
+
+
+# A TrueType font embedded in a form, as real forms embed subsets of their
+# fonts: tests/data/forms/dejavu-sans-subset.ttf, DejaVu Sans cut down to
+# the letters below (made once with
+#   hb-subset --font-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --no-hinting \
+#     --drop-tables=GSUB,GPOS,GDEF,kern,FFTM,MATH \
+#     --text="0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz,.-:/áéíóúýčšžÁÉÍÓÚÝČŠŽ"
+# and committed), so that it lacks ř, ů, ě, ď, ť, ň and their capitals.
+SUBSET_FONT = "tests/data/forms/dejavu-sans-subset.ttf"
+SUBSET_DIFFERENCES = {0xC8: ("Ccaron", "Č"), 0xE8: ("ccaron", "č")}  # at their code page 1250 places
+
+
+def truetype_tables(data):
+    count = struct.unpack(">H", data[4:6])[0]
+    tables = {}
+    for i in range(count):
+        tag, _, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        tables[tag.decode("ascii")] = data[offset:offset + length]
+    return tables
+
+
+def truetype_unicode_map(cmap):
+    """The (3,1) character map of format 4: character -> glyph id."""
+    for i in range(struct.unpack(">H", cmap[2:4])[0]):
+        platform, encoding, offset = struct.unpack(">HHI", cmap[4 + 8 * i:12 + 8 * i])
+        if (platform, encoding) == (3, 1) and struct.unpack(">H", cmap[offset:offset + 2])[0] == 4:
+            table = cmap[offset:]
+            segments = struct.unpack(">H", table[6:8])[0] // 2
+            words = lambda at: struct.unpack(">%dH" % segments, table[at:at + 2 * segments])
+            ends, starts = words(14), words(16 + 2 * segments)
+            deltas, ranges = words(16 + 4 * segments), words(16 + 6 * segments)
+            glyphs = {}
+            for seg in range(segments):
+                for code in range(starts[seg], ends[seg] + 1):
+                    if code == 0xFFFF:
+                        continue
+                    if ranges[seg] == 0:
+                        glyph = (code + deltas[seg]) & 0xFFFF
+                    else:
+                        at = 16 + 6 * segments + 2 * seg + ranges[seg] + 2 * (code - starts[seg])
+                        glyph = struct.unpack(">H", table[at:at + 2])[0]
+                        glyph = (glyph + deltas[seg]) & 0xFFFF if glyph else 0
+                    if glyph:
+                        glyphs[chr(code)] = glyph
+            return glyphs
+    raise ValueError("the font has no (3,1) character map of format 4")
+
+
+def subset_char(code):
+    if code in SUBSET_DIFFERENCES:
+        return SUBSET_DIFFERENCES[code][1]
+    try:
+        return bytes([code]).decode("cp1252")
+    except UnicodeDecodeError:
+        return None
+
+
+def embedded_truetype(pdf, root):
+    """The subset as a simple TrueType font in WinAnsiEncoding with č and Č
+    through /Differences, /Widths from its advances."""
+    with open(os.path.join(root, SUBSET_FONT), "rb") as f:
+        program = f.read()
+    tables = truetype_tables(program)
+    units = struct.unpack(">H", tables["head"][18:20])[0]
+    bbox = [round(v * 1000 / units) for v in struct.unpack(">hhhh", tables["head"][36:44])]
+    ascent, descent = struct.unpack(">hh", tables["hhea"][4:8])
+    metrics = struct.unpack(">H", tables["hhea"][34:36])[0]
+    glyphs = truetype_unicode_map(tables["cmap"])
+    widths = []
+    for code in range(32, 256):
+        glyph = glyphs.get(subset_char(code) or "")
+        advance = struct.unpack(">H", tables["hmtx"][4 * min(glyph, metrics - 1):][:2])[0] if glyph else 0
+        widths.append(round(advance * 1000 / units))
+    differences = []
+    for code, (name, _) in sorted(SUBSET_DIFFERENCES.items()):
+        differences += [code, Name(name)]
+    file2 = pdf.add(Stream({"Length1": len(program)}, program))
+    descriptor = pdf.add({"Type": Name("FontDescriptor"), "FontName": Name("KDXZQA+DejaVuSans"), "Flags": 32,
+                          "FontBBox": bbox, "ItalicAngle": 0, "Ascent": round(ascent * 1000 / units),
+                          "Descent": round(descent * 1000 / units), "CapHeight": 729, "StemV": 80,
+                          "FontFile2": file2})
+    return pdf.add({"Type": Name("Font"), "Subtype": Name("TrueType"), "BaseFont": Name("KDXZQA+DejaVuSans"),
+                    "FirstChar": 32, "LastChar": 255, "Widths": widths,
+                    "Encoding": {"Type": Name("Encoding"), "BaseEncoding": Name("WinAnsiEncoding"),
+                                 "Differences": differences},
+                    "FontDescriptor": descriptor})
 
 
 # ---------------------------------------------------------------------------
@@ -659,15 +750,16 @@ def write_fitting():
     """One page of fields that real forms have and that a careless filler
     draws wrongly: a fixed size in a box lower than the line, a right-aligned
     amount in a narrow box, three lines in a low box, Helvetica with Czech
-    letters through /Differences, a bold font without the Czech letters, and
-    XFA data beside the fields."""
+    letters through /Differences, a bold font without the Czech letters, an
+    embedded subset font, and XFA data beside the fields."""
     pdf = PdfWriter()
     catalog, pages, acroform = pdf.reserve(), pdf.reserve(), pdf.reserve()
     helv = pdf.add(standard_font("Helvetica", Name("WinAnsiEncoding"), "Helv"))
     encoding = pdf.add(czech_encoding())
     czech = pdf.add(standard_font("Helvetica", encoding, "HeCz"))
     bold = pdf.add(standard_font("Helvetica-Bold", Name("WinAnsiEncoding"), "HeBo"))
-    fonts = {"Helv": helv, "HeCz": czech, "HeBo": bold}
+    subset = embedded_truetype(pdf, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    fonts = {"Helv": helv, "HeCz": czech, "HeBo": bold, "DeSu": subset}
     page_ref = pdf.reserve()
     fields = []
 
@@ -697,10 +789,12 @@ def write_fitting():
     text("Cislo", [150, 630, 450, 648], b"/HeCz 10 Tf 0 g", font="HeCz")
     text("Tucne", [150, 590, 450, 608], b"/HeBo 10 Tf 0 g", font="HeBo")
     text("Poznamka", [150, 550, 450, 568], b"0 g/Helv 10 Tf")
+    text("Pismo", [150, 510, 450, 528], b"/DeSu 10 Tf 0 g", font="DeSu")
+    text("PismoCizi", [150, 470, 450, 488], b"/DeSu 10 Tf 0 g", font="DeSu")
 
     page = Page()
     for y, label in ((763, "Název"), (725, "Částka"), (680, "Adresa"), (635, "Číslo"),
-                     (595, "Tučně"), (555, "Poznámka")):
+                     (595, "Tučně"), (555, "Poznámka"), (515, "Písmo"), (475, "Cizí písmo")):
         page.text(LEFT, y, "F1", 9, label)
     contents = pdf.add(Stream({}, page.data()))
     pdf.set(page_ref, {"Type": Name("Page"), "Parent": pages, "MediaBox": [0, 0, 595, 842],

@@ -52,6 +52,8 @@ const std::vector<XfdfField> kValues = {
     {"Cislo", {"12 500,00 Kč Řehoř"}},             // Helvetica with /Differences
     {"Tucne", {"Kateřina Ďurčová"}},               // Helvetica-Bold lacks ř and Ď
     {"Poznamka", {"od 1. \u0096 5. ledna"}},       // U+0096 of a code page 852 file
+    {"Pismo", {"Čížek 12 500,00 Kč"}},             // an embedded subset that has these letters
+    {"PismoCizi", {"Řehoř Ďurčová"}},              // and lacks ř, Ř and Ď
 };
 
 class FilledFitting : public ::testing::Test {
@@ -127,6 +129,43 @@ TEST_F(FilledFitting, RedrawingViewersFindTheLettersAndNoXfa) {
     EXPECT_NE(resources.find("\"/HeCz\""), std::string::npos) << resources;
     ASSERT_NE(viewtest::AcroFormEntry(Fitting(), "/XFA"), "");
     EXPECT_EQ(viewtest::AcroFormEntry(Out(), "/XFA"), "");
+}
+
+// The content of the normal appearance of a field's first widget.
+std::string AppearanceOf(const std::string& pdf, const std::string& field) {
+    for (const auto& widget : viewtest::FormWidgets(pdf)) {
+        if (widget.field != field) continue;
+        std::string object;
+        viewtest::Run("qpdf --show-object=" + widget.object.substr(0, widget.object.find(' ')) + " " + Quoted(pdf),
+                      &object);
+        const auto at = object.find("/AP << /N ");
+        if (at == std::string::npos) return {};
+        const std::string stream = object.substr(at + 10, object.find(' ', at + 10) - at - 10);
+        std::string content;
+        viewtest::Run("qpdf --show-object=" + stream + " --filtered-stream-data " + Quoted(pdf), &content);
+        return content;
+    }
+    return {};
+}
+
+// A field whose font the form embeds is drawn in it, in its own encoding
+// (Č and č through /Differences at 0xC8 and 0xE8), and keeps its /DA, where
+// the font has every letter; where it lacks one, in DejaVu Sans, named in
+// the field's /DA.
+TEST_F(FilledFitting, FormsEmbeddedFontWhereItHasEveryLetter) {
+    const std::string own = AppearanceOf(Out(), "Pismo");
+    EXPECT_NE(own.find("/DeSu 10 Tf"), std::string::npos) << own;
+    EXPECT_NE(own.find("(\\310\\355\\236ek 12 500,00 K\\350) Tj"), std::string::npos) << own;
+    const std::string other = AppearanceOf(Out(), "PismoCizi");
+    EXPECT_NE(other.find("/PdfformSans 10 Tf"), std::string::npos) << other;
+    std::map<std::string, std::string> da;
+    for (const auto& widget : viewtest::FormWidgets(Out()))
+        da[widget.field] = viewtest::ObjectEntry(Out(), widget.object, "/DA");
+    EXPECT_EQ(da["Pismo"], "/DeSu 10 Tf 0 g");
+    EXPECT_EQ(da["PismoCizi"], "/PdfformSans 10 Tf 0 g");
+    std::string fonts;
+    ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(Out()), &fonts), 0);
+    EXPECT_NE(fonts.find("KDXZQA+DejaVuSans "), std::string::npos) << fonts;
 }
 
 // A field in the form's bold font that lacks its letters is drawn in DejaVu
