@@ -19,7 +19,7 @@
 #                           time, or a copy more than 150 KB larger than its
 #                           form, fails the command
 #
-# Printed, per form: its size and field count, each program's median wall
+# Printed, per form: its size and the number of values filled, each program's median wall
 # time, the ratios pdfform / qpdf's copy and pdfform / pdftk, the ratio of
 # processor time (user and system, the worker included) pdfform / qpdf's
 # copy, and the copies' sizes. Then pdfform alone on forms of 5,000, 20,000
@@ -52,7 +52,7 @@ mkdir -p "$BENCH_DIR"
 trap 'rm -f "$BENCH_DIR"/*.out.pdf "$BENCH_DIR"/*.XFDF "$BENCH_DIR"/many-*.pdf' EXIT
 
 missed=0
-printf '| form | form size | fields | pdfform | qpdf copy | pdftk | pdfform / qpdf | pdfform / pdftk | cpu pdfform / qpdf | pdfform copy | pdftk copy |\n'
+printf '| form | form size | values | pdfform | qpdf copy | pdftk | pdfform / qpdf | pdfform / pdftk | cpu pdfform / qpdf | pdfform copy | pdftk copy |\n'
 printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for form in "${forms[@]}"; do
   name=$(basename "$form")
