@@ -19,8 +19,9 @@ namespace {
 // The worker lives for one fill and gives all its memory back when it ends,
 // so the C library need not give freed memory back on the way: by default it
 // shrinks the heap whenever its top is free and grows it again at the next
-// allocation, a few hundred system calls and page faults per fill (a fifth
-// of the worker's time on a form of a hundred fields).
+// allocation, a few hundred system calls and page faults per fill (about a
+// sixth of the fill's processor time on a tax form of 70 fields, more on
+// larger forms).
 void KeepFreedMemory() {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);

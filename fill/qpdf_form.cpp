@@ -58,7 +58,8 @@ std::string WriteQpdf(QPDF& document) {
     writer.setRecompressFlate(false);
     // What is compressed (the new appearances, the embedded font, the object
     // streams, which qpdf always builds anew) is compressed for speed: a
-    // copy some 3 % larger, a fill 3 to 9 % faster than at zlib's default.
+    // copy some 3 % larger, a fill of 3 to 9 % fewer instructions than at
+    // zlib's default level.
     Pl_Flate::setCompressionLevel(1);
     writer.write();
     const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
