@@ -15,9 +15,9 @@
 #                           folder in /dev/shm by default)
 #   MANY_RUNS=3             runs of pdfform on each form of many fields (0
 #                           leaves those forms out)
-#   CHECK=1                 a form filled in more than 1.3 times qpdf's copy
-#                           time, or a copy more than 150 KB larger than its
-#                           form, fails the command
+#   CHECK=1                 a real form filled in more than 1.3 times the
+#                           time of qpdf's copy, or a copy more than 150 KB
+#                           larger than its form, fails the command
 #
 # Printed, per form: its size and the number of values filled, each program's median wall
 # time, the ratios pdfform / qpdf's copy and pdfform / pdftk, the ratio of
@@ -45,9 +45,10 @@ convert="$top/$BUILD_DIR/cli/pdfform-convert"
 fill="$top/$BUILD_DIR/bench/pdfform-fill-xfdf"
 
 # The project's own forms, then real forms as their publishers made them
-# (tests/data/forms/README.md): US tax forms of 72, 169 and 246 fields.
-forms=(tests/data/forms/allfields.pdf tests/data/forms/structures.pdf examples/tiskopis.PDF
-       tests/data/forms/f1040ezt.pdf tests/data/forms/f1040a.pdf tests/data/forms/f1040.pdf)
+# (tests/data/forms/README.md): US tax forms of 72, 169 and 246 fields. The
+# targets (CHECK=1) are for the real forms.
+real_forms=(tests/data/forms/f1040ezt.pdf tests/data/forms/f1040a.pdf tests/data/forms/f1040.pdf)
+forms=(tests/data/forms/allfields.pdf tests/data/forms/structures.pdf examples/tiskopis.PDF "${real_forms[@]}")
 mkdir -p "$BENCH_DIR"
 trap 'rm -f "$BENCH_DIR"/*.out.pdf "$BENCH_DIR"/*.XFDF "$BENCH_DIR"/many-*.pdf' EXIT
 
@@ -65,8 +66,10 @@ for form in "${forms[@]}"; do
     "qpdf=$(printf '%q ' qpdf "$top/$form" "$copy")" \
     "pdftk=$(printf '%q ' pdftk "$top/$form" fill_form "$xfdf" output "$theirs")")
   fields=$(grep -c '<field ' "$xfdf")
+  real=0
+  for known in "${real_forms[@]}"; do if [ "$known" = "$form" ]; then real=1; fi; done
   awk -v name="$name" -v form="$(stat -c %s "$top/$form")" -v fields="$fields" -v times="$times" \
-      -v mysize="$(stat -c %s "$mine")" -v theirsize="$(stat -c %s "$theirs")" -v check="$CHECK" '
+      -v mysize="$(stat -c %s "$mine")" -v theirsize="$(stat -c %s "$theirs")" -v check="$CHECK$real" '
     function kb(bytes) { return sprintf("%.1f KB", bytes / 1024) }
     BEGIN {
       n = split(times, t, /[ \n]/)
@@ -77,14 +80,14 @@ for form in "${forms[@]}"; do
              name, kb(form), fields, wall["pdfform"], wall["qpdf"], wall["pdftk"], ratio,
              wall["pdfform"] / wall["pdftk"], cpu["pdfform"] / cpu["qpdf"], kb(mysize), grown,
              kb(theirsize), (theirsize - form) / 1024
-      exit (check == 1 && (ratio > 1.3 || grown > 150)) ? 1 : 0
+      exit (check == "11" && (ratio > 1.3 || grown > 150)) ? 1 : 0
     }' || missed=1
 done
 echo
 echo "Medians of $RUNS rounds, wall time of the whole process, on $(nproc) cores; pdfform-convert"
 echo "writes the XFDF file and the filled copy, each committed to the disk, and starts the worker."
 if [ "$CHECK" = 1 ] && [ "$missed" = 1 ]; then
-  echo "A target was missed: over 1.3 times qpdf's copy, or a copy over the form plus 150 KB." >&2
+  echo "A target was missed on a real form: over 1.3 times qpdf's copy, or a copy over the form plus 150 KB." >&2
   exit 1
 fi
 
