@@ -1,28 +1,37 @@
 #!/bin/bash
-# Benchmark of the form filling: pdfform's (bench/fill_xfdf.cpp, the code of
-# pdfform-view and pdfform-convert --pdf) against `pdftk FORM fill_form XFDF
-# output OUT`, on the same XFDF file for each fixture form, in the same run.
-# Each XFDF file fills every field of its form (bench/xfdf_for_form.py).
+# Benchmark of the form filling: `pdfform-convert --pdf` (the data file made
+# into XFDF, saved, and filled into a copy of the form by the fill worker, as
+# users run it) side by side with qpdf's own copy of the same form (`qpdf
+# FORM OUT`: reading and writing the form, the least any fill must do) and
+# with `pdftk FORM fill_form XFDF output OUT`, in the same run. For each
+# form bench/xfdf_for_form.py writes an XFDF file that fills every field, and
+# a data file with the same values; pdftk fills the XFDF file.
 #
 # Usage: bash bench/fill.sh
 # Settings (environment):
-#   RUNS=7                  runs of each program per form; medians are printed
+#   RUNS=11                 rounds of the three programs per form; medians
 #   BUILD_DIR=build-bench   the optimised build used
-#   BENCH_DIR=...           where the XFDF files and outputs go (a folder in
-#                           /dev/shm by default)
+#   BENCH_DIR=...           where the data, XFDF files and copies go (a
+#                           folder in /dev/shm by default)
+#   MANY_RUNS=3             runs of pdfform on each form of many fields (0
+#                           leaves those forms out)
+#   CHECK=1                 a real form filled in more than 1.3 times the
+#                           time of qpdf's copy, or a copy more than 150 KB
+#                           larger than its form, fails the command
 #
-#   MANY_RUNS=3             runs of pdfform on each form of many fields
-#
-# Printed, per form: its size, each program's median wall time and output
-# size, and the time ratio pdfform / pdftk. Then pdfform alone on forms of
-# 5,000, 20,000 and 50,000 text fields (tools/make_form.py --fields), each
-# filled whole: the time per field shows how the cost grows with the count.
+# Printed, per form: its size and the number of values filled, each program's median wall
+# time, the ratios pdfform / qpdf's copy and pdfform / pdftk, the ratio of
+# processor time (user and system, the worker included) pdfform / qpdf's
+# copy, and the copies' sizes. Then pdfform alone on forms of 5,000, 20,000
+# and 50,000 text fields (tools/make_form.py --fields), each filled whole:
+# the time per field shows how the cost grows with the count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top="$(pwd)"
 
-RUNS="${RUNS:-7}"
+RUNS="${RUNS:-11}"
 MANY_RUNS="${MANY_RUNS:-3}"
+CHECK="${CHECK:-0}"
 BUILD_DIR="${BUILD_DIR:-build-bench}"
 if [ -z "${BENCH_DIR:-}" ]; then
   if [ -d /dev/shm ] && [ -w /dev/shm ]; then BENCH_DIR=/dev/shm/pdfform-fill-bench; else BENCH_DIR="$top/$BUILD_DIR/fill"; fi
@@ -31,13 +40,56 @@ fi
 bash scripts/install-deps.sh core view bench-view
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DPDFFORM_BUILD_TESTS=OFF \
   -DPDFFORM_BUILD_GUI=OFF -DPDFFORM_BUILD_VIEW=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target pdfform-fill-xfdf >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target pdfform-convert pdfform-fill pdfform-fill-xfdf >/dev/null
+convert="$top/$BUILD_DIR/cli/pdfform-convert"
 fill="$top/$BUILD_DIR/bench/pdfform-fill-xfdf"
 
-forms=(tests/data/forms/allfields.pdf tests/data/forms/structures.pdf examples/tiskopis.PDF
-       tests/data/forms/f1040ezt.pdf)
+# The project's own forms, then real forms as their publishers made them
+# (tests/data/forms/README.md): US tax forms of 72, 169 and 246 fields. The
+# targets (CHECK=1) are for the real forms.
+real_forms=(tests/data/forms/f1040ezt.pdf tests/data/forms/f1040a.pdf tests/data/forms/f1040.pdf)
+forms=(tests/data/forms/allfields.pdf tests/data/forms/structures.pdf examples/tiskopis.PDF "${real_forms[@]}")
 mkdir -p "$BENCH_DIR"
-trap 'rm -f "$BENCH_DIR"/*.out.pdf "$BENCH_DIR"/many-*.pdf' EXIT
+trap 'rm -f "$BENCH_DIR"/*.out.pdf "$BENCH_DIR"/*.XFDF "$BENCH_DIR"/many-*.pdf' EXIT
+
+missed=0
+printf '| form | form size | values | pdfform | qpdf copy | pdftk | pdfform / qpdf | pdfform / pdftk | cpu pdfform / qpdf | pdfform copy | pdftk copy |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
+for form in "${forms[@]}"; do
+  name=$(basename "$form")
+  xfdf="$BENCH_DIR/$name.xfdf"
+  data="$BENCH_DIR/$name.txt"
+  python3 bench/xfdf_for_form.py "$top/$form" "$xfdf" --data "$data" "$BENCH_DIR/$name"
+  mine="$BENCH_DIR/pdfform.out.pdf" copy="$BENCH_DIR/qpdf.out.pdf" theirs="$BENCH_DIR/pdftk.out.pdf"
+  times=$(python3 bench/side_by_side.py "$RUNS" \
+    "pdfform=$(printf '%q ' "$convert" -q --pdf "$mine" "$data")" \
+    "qpdf=$(printf '%q ' qpdf "$top/$form" "$copy")" \
+    "pdftk=$(printf '%q ' pdftk "$top/$form" fill_form "$xfdf" output "$theirs")")
+  fields=$(grep -c '<field ' "$xfdf")
+  real=0
+  for known in "${real_forms[@]}"; do if [ "$known" = "$form" ]; then real=1; fi; done
+  awk -v name="$name" -v form="$(stat -c %s "$top/$form")" -v fields="$fields" -v times="$times" \
+      -v mysize="$(stat -c %s "$mine")" -v theirsize="$(stat -c %s "$theirs")" -v check="$CHECK$real" '
+    function kb(bytes) { return sprintf("%.1f KB", bytes / 1024) }
+    BEGIN {
+      n = split(times, t, /[ \n]/)
+      for (i = 1; i + 2 <= n; i += 3) { wall[t[i]] = t[i + 1]; cpu[t[i]] = t[i + 2] }
+      ratio = wall["pdfform"] / wall["qpdf"]
+      grown = (mysize - form) / 1024
+      printf "| %s | %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2f | %.3f | %.2f | %s (%+.1f KB) | %s (%+.1f KB) |\n",
+             name, kb(form), fields, wall["pdfform"], wall["qpdf"], wall["pdftk"], ratio,
+             wall["pdfform"] / wall["pdftk"], cpu["pdfform"] / cpu["qpdf"], kb(mysize), grown,
+             kb(theirsize), (theirsize - form) / 1024
+      exit (check == "11" && (ratio > 1.3 || grown > 150)) ? 1 : 0
+    }' || missed=1
+done
+echo
+echo "Medians of $RUNS rounds, wall time of the whole process, on $(nproc) cores; pdfform-convert"
+echo "writes the XFDF file and the filled copy, each committed to the disk, and starts the worker."
+if [ "$CHECK" = 1 ] && [ "$missed" = 1 ]; then
+  echo "A target was missed on a real form: over 1.3 times qpdf's copy, or a copy over the form plus 150 KB." >&2
+  exit 1
+fi
 
 now_ns() { date +%s%N; }
 
@@ -53,56 +105,25 @@ measure() {
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '| form | form size | pdfform | pdftk | time pdfform / pdftk | pdfform copy | pdftk copy |\n'
-printf '|---|---:|---:|---:|---:|---:|---:|\n'
-for form in "${forms[@]}"; do
-  name=$(basename "$form")
-  xfdf="$BENCH_DIR/$name.xfdf"
-  python3 bench/xfdf_for_form.py "$top/$form" "$xfdf"
-  rm -f "$BENCH_DIR/$name".*.log
-  # The order turns from round to round, so that a busy moment of the
-  # machine does not fall on one side only.
-  for ((round = 0; round < RUNS; round++)); do
-    if (( round % 2 == 0 )); then
-      measure "$BENCH_DIR/$name.pdfform.log" "$fill" "$xfdf" "$BENCH_DIR/pdfform.out.pdf"
-      measure "$BENCH_DIR/$name.pdftk.log" pdftk "$top/$form" fill_form "$xfdf" output "$BENCH_DIR/pdftk.out.pdf"
-    else
-      measure "$BENCH_DIR/$name.pdftk.log" pdftk "$top/$form" fill_form "$xfdf" output "$BENCH_DIR/pdftk.out.pdf"
-      measure "$BENCH_DIR/$name.pdfform.log" "$fill" "$xfdf" "$BENCH_DIR/pdfform.out.pdf"
-    fi
+if [ "$MANY_RUNS" -gt 0 ]; then
+  printf '| fields | form size | pdfform | per field | pdfform copy |\n'
+  printf '|---:|---:|---:|---:|---:|\n'
+  for count in 5000 20000 50000; do
+    form="$BENCH_DIR/many-$count.pdf"
+    xfdf="$BENCH_DIR/many-$count.xfdf"
+    python3 tools/make_form.py --fields "$count" -o "$form" >/dev/null
+    python3 bench/xfdf_for_form.py "$form" "$xfdf"
+    rm -f "$BENCH_DIR/many-$count.log"
+    for ((round = 0; round < MANY_RUNS; round++)); do
+      measure "$BENCH_DIR/many-$count.log" "$fill" "$xfdf" "$BENCH_DIR/pdfform.out.pdf"
+    done
+    awk -v count="$count" -v form="$(stat -c %s "$form")" -v mine="$(median "$BENCH_DIR/many-$count.log")" \
+        -v mysize="$(stat -c %s "$BENCH_DIR/pdfform.out.pdf")" '
+      BEGIN {
+        printf "| %d | %.1f MB | %.2f s | %.1f us | %.1f MB |\n", count, form / 1048576, mine / 1e9,
+               mine / 1e3 / count, mysize / 1048576
+      }'
   done
-  mine=$(median "$BENCH_DIR/$name.pdfform.log")
-  theirs=$(median "$BENCH_DIR/$name.pdftk.log")
-  awk -v name="$name" -v form="$(stat -c %s "$top/$form")" -v mine="$mine" -v theirs="$theirs" \
-      -v mysize="$(stat -c %s "$BENCH_DIR/pdfform.out.pdf")" -v theirsize="$(stat -c %s "$BENCH_DIR/pdftk.out.pdf")" '
-    function kb(bytes) { return sprintf("%.1f KB", bytes / 1024) }
-    BEGIN {
-      printf "| %s | %s | %.1f ms | %.1f ms | %.3f | %s (%+.1f KB) | %s (%+.1f KB) |\n", name, kb(form),
-             mine / 1e6, theirs / 1e6, mine / theirs, kb(mysize), (mysize - form) / 1024,
-             kb(theirsize), (theirsize - form) / 1024
-    }'
-done
-echo
-echo "Medians of $RUNS runs each, wall time of the whole process, on $(nproc) cores."
-
-echo
-printf '| fields | form size | pdfform | per field | pdfform copy |\n'
-printf '|---:|---:|---:|---:|---:|\n'
-for count in 5000 20000 50000; do
-  form="$BENCH_DIR/many-$count.pdf"
-  xfdf="$BENCH_DIR/many-$count.xfdf"
-  python3 tools/make_form.py --fields "$count" -o "$form" >/dev/null
-  python3 bench/xfdf_for_form.py "$form" "$xfdf"
-  rm -f "$BENCH_DIR/many-$count.log"
-  for ((round = 0; round < MANY_RUNS; round++)); do
-    measure "$BENCH_DIR/many-$count.log" "$fill" "$xfdf" "$BENCH_DIR/pdfform.out.pdf"
-  done
-  awk -v count="$count" -v form="$(stat -c %s "$form")" -v mine="$(median "$BENCH_DIR/many-$count.log")" \
-      -v mysize="$(stat -c %s "$BENCH_DIR/pdfform.out.pdf")" '
-    BEGIN {
-      printf "| %d | %.1f MB | %.2f s | %.1f us | %.1f MB |\n", count, form / 1048576, mine / 1e9,
-             mine / 1e3 / count, mysize / 1048576
-    }'
-done
-echo
-echo "Medians of $MANY_RUNS runs each; every field filled with Czech text."
+  echo
+  echo "Medians of $MANY_RUNS runs each; every field filled with Czech text."
+fi

@@ -5,10 +5,15 @@ as the field allows, check boxes and radio groups with their first on state,
 combo and list boxes with their second option. Reads the form's fields with
 `qpdf --json`.
 
-Usage: xfdf_for_form.py FORM.pdf OUT.xfdf
+With --data, it also writes DATA.txt, a data file (UTF-8, CR LF) with the
+same values that names XFDF_OUT as its XFDF file and the form, for
+`pdfform-convert --pdf`.
+
+Usage: xfdf_for_form.py FORM.pdf OUT.xfdf [--data DATA.txt XFDF_OUT]
 """
 
 import json
+import os
 import subprocess
 import sys
 from xml.sax.saxutils import escape, quoteattr
@@ -48,12 +53,23 @@ def value_for(field, objects):
     return None
 
 
-def main(form, out_path):
+def write_data_file(path, form, xfdf_out, values):
+    """The values as a data file names them; the names lose the form's
+    extension, which pdfform appends (in any case)."""
+    lines = ["[UTF-8]", xfdf_out, os.path.splitext(form)[0]]
+    lines += ['"%s" "%s"' % (name, value) for name, value in values.items() if value is not None]
+    with open(path, "w", encoding="utf-8", newline="") as out:
+        out.write("\r\n".join(lines) + "\r\n")
+
+
+def main(form, out_path, data=None):
     fields, objects = field_objects(form)
     values = {}
     for field in fields:
         if field["fullname"] not in values:
             values[field["fullname"]] = value_for(field, objects)
+    if data:
+        write_data_file(data[0], form, data[1], values)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<xfdf xmlns="http://ns.adobe.com/xfdf/" xml:space="preserve">', "<fields>"]
     for name, value in values.items():
@@ -65,6 +81,9 @@ def main(form, out_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) == 3:
+        main(sys.argv[1], sys.argv[2])
+    elif len(sys.argv) == 6 and sys.argv[3] == "--data":
+        main(sys.argv[1], sys.argv[2], sys.argv[4:6])
+    else:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])

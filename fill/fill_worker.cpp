@@ -8,9 +8,26 @@
 #include <iterator>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace pdfform {
 
 namespace {
+
+// The worker lives for one fill and gives all its memory back when it ends,
+// so the C library need not give freed memory back on the way: by default it
+// shrinks the heap whenever its top is free and grows it again at the next
+// allocation, a few hundred system calls and page faults per fill (about a
+// sixth of the fill's processor time on a tax form of 70 fields, more on
+// larger forms).
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 8 << 20);
+#endif
+}
 
 void WriteReply(const std::string& reply) {
     std::fwrite(reply.data(), 1, reply.size(), stdout);
@@ -27,6 +44,7 @@ std::string Answer(const FillRequest& request) {
 }  // namespace
 
 int RunFillWorker() {
+    KeepFreedMemory();
     const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     FillRequest request;
     if (!DecodeRequest(text, request)) return 2;

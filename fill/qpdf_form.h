@@ -20,7 +20,8 @@ void RunQpdf(const std::string& path, const std::function<void()>& work);
 // damaged files it can repair are not printed.
 void OpenQpdf(QPDF& document, std::string_view pdf, const std::string& path);
 
-// The document written out in full.
+// The document written out in full; unchanged streams keep their data as it
+// is, object streams stay.
 std::string WriteQpdf(QPDF& document);
 
 // The entry at the end of a path of keys ({"/AP", "/N"}): null where an

@@ -8,6 +8,10 @@
 #include "fill/fill_form.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include <algorithm>
 #include <filesystem>
@@ -306,6 +310,59 @@ TEST(FillRealForm, TaxFormWithCombsAndEmbeddedFonts) {
     std::string output;
     EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(dir / "out.pdf"), &output), 0) << output;
     EXPECT_EQ(viewtest::RenderWarnings(dir / "out.pdf"), "");
+}
+
+// The content streams of each page, each as its filter and its data as the
+// file holds it (not decoded).
+std::vector<std::pair<std::string, std::string>> RawContents(QPDF& pdf) {
+    std::vector<std::pair<std::string, std::string>> contents;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        for (QPDFObjectHandle stream : page.getPageContents()) {
+            const std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+            contents.emplace_back(stream.getDict().getKey("/Filter").unparse(),
+                                  std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()));
+        }
+    }
+    return contents;
+}
+
+// The tax form with its first page's content in ASCIIHexDecode, a filter
+// that a writer which decodes what it can would turn into FlateDecode.
+void WriteHexContentForm(const std::string& form, const std::string& path) {
+    QPDF pdf;
+    pdf.processFile(form.c_str());
+    QPDFPageObjectHelper page = QPDFPageDocumentHelper(pdf).getAllPages().at(0);
+    QPDFObjectHandle content = page.getPageContents().at(0);
+    const std::shared_ptr<Buffer> data = content.getStreamData();
+    const std::string hex =
+        QUtil::hex_encode(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())) + ">";
+    content.replaceStreamData(hex, QPDFObjectHandle::newName("/ASCIIHexDecode"), QPDFObjectHandle::newNull());
+    content.setFilterOnWrite(false);
+    QPDFWriter writer(pdf, path.c_str());
+    writer.write();
+}
+
+// What the fill did not change goes into the copy as the form holds it: the
+// pages' content streams keep their filters and bytes, and the objects stay
+// in object streams.
+TEST(FillRealForm, UnchangedObjectsAreCopiedAsTheyAre) {
+    viewtest::TempDir dir;
+    WriteHexContentForm(viewtest::Fixture("forms/f1040ezt.pdf"), dir / "form.pdf");
+    const std::vector<XfdfField> values = {{"topmostSubform[0].Page1[0].Entity[0].p1-t4[0]", {"Žofie"}},
+                                           {"accountType", {"saving"}}};
+    EXPECT_TRUE(FillForm(dir / "form.pdf", values, dir / "out.pdf").empty());
+    QPDF form;
+    form.processFile((dir / "form.pdf").c_str());
+    QPDF copy;
+    copy.processFile((dir / "out.pdf").c_str());
+    const auto contents = RawContents(form);
+    ASSERT_FALSE(contents.empty());
+    ASSERT_EQ(contents[0].first, "/ASCIIHexDecode");
+    EXPECT_TRUE(RawContents(copy) == contents);
+    std::size_t inObjectStreams = 0;
+    for (const auto& [id, entry] : copy.getXRefTable()) inObjectStreams += entry.getType() == 2 ? 1 : 0;
+    EXPECT_GT(inObjectStreams, 100u);
+    EXPECT_EQ(viewtest::Run("qpdf --check " + Quoted(dir / "out.pdf") + " >/dev/null"), 0);
 }
 
 FillErrorKind FailureOf(const std::string& form, const std::string& out, std::string* file = nullptr) {
