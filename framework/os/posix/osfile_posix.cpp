@@ -223,11 +223,27 @@ std::string SaveTarget(const std::string& path) {
     return target;
 }
 
+namespace {
+
+// Commits folder's entries to the disk, so that a rename in it outlives a
+// crash of the system. A folder that cannot be opened for it, or whose file
+// system keeps no such commit, is left as it is.
+bool CommitFolder(const std::string& folder, FileStatus& status) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool committed = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int err = errno;
+    ::close(fd);
+    return committed || Fail(status, err);
+}
+
+}  // namespace
+
 bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
     if (const int refusal = TargetRefusal(target)) return Fail(status, refusal);
     if (::rename(source.c_str(), target.c_str()) != 0) return Fail(status, errno);
     posix::Forget(source);
-    return true;
+    return CommitFolder(posix::FolderOf(target), status);
 }
 
 bool FileNamesAreUtf8() {
