@@ -109,6 +109,8 @@ FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status)
         return FailOpen(status, errno, fd);
     if (KeepsWritersAway(share) && (!NoOtherWriter(fd) || !Lock(fd, F_RDLCK)))
         return FailOpen(status, EAGAIN, fd);
+    // Files are read front to back: the system may read further ahead.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return fd;
 }
 
