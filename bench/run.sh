@@ -30,7 +30,9 @@
 # (maximum resident set) as a multiple of the data file's size, and the cost
 # per byte at SMALL_MB and SIZE_MB, and at SPANS_SMALL_MB and SPANS_MB for
 # the markers; then the wall time of the durable save against the durable
-# copy; then bench/startup.sh's figures.
+# copy, and the conversion's own wall time (its output in BENCH_DIR)
+# against the same copy, which no way of writing can go below; then
+# bench/startup.sh's figures (RUNS is its rounds too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top="$(pwd)"
@@ -204,6 +206,7 @@ report() {
       printf "  pdfform-convert, durable save          %.3f s wall\n", dp / 1e9
       printf "  dd bs=1M conv=fsync of the same XFDF   %.3f s wall   (the floor)\n", df / 1e9
       printf "  wall-time ratio to the floor, run by run:  %.2f   (target <= 1.15: %s)\n", disk_ratio, verdict(disk_ratio <= 1.15)
+      printf "  (the conversion alone, its output in %s: %.3f s, %.2f x the floor)\n", dir, tp / 1e9, tp / df
       missed = !(ratio <= 1.0) + !(cpu_ratio <= 1.0) + !(mem <= 1.2) + !(growth < 20) + !(spans_growth < 20) + !(disk_ratio <= 1.15)
       exit missed > 0
     }'
