@@ -217,7 +217,8 @@ report || missed=1
 if [ "$STARTUP" = 1 ]; then
   echo
   echo "Start-up (bench/startup.sh):"
-  CHECK=1 bash bench/startup.sh || missed=1
+  # Its own build and folder; RUNS, when set, is its rounds too.
+  env -u BUILD_DIR -u BENCH_DIR CHECK=1 bash bench/startup.sh || missed=1
 fi
 if [ "$missed" = 0 ]; then
   echo "All targets met."
