@@ -50,11 +50,11 @@ public:
     // Throws CFileException on a read error.
     virtual unsigned Read(void* buffer, unsigned count);
     // Writes all count bytes or throws CFileException. The bytes are
-    // gathered into pieces of 1 MB; a full piece goes to the system on a
-    // thread of its own while the next one is gathered, and the rest goes
-    // out by Flush or Close. A piece that fails makes the next Write, Flush
-    // or Close throw, and nothing after it is written. Abort drops what has
-    // not gone out.
+    // gathered into pieces of 1 MB; full pieces go to the system on a
+    // thread of its own (a few may wait their turn there) while the next
+    // one is gathered, and the rest goes out by Flush or Close. A piece
+    // that fails makes the next Write, Flush or Close throw, and nothing
+    // after it is written. Abort drops what has not gone out.
     virtual void Write(const void* buffer, unsigned count);
     // Makes what was written durable on the disk. Throws CFileException.
     virtual void Flush();

@@ -4,8 +4,7 @@ WriteBehind::WriteBehind(os::FileHandle file) : m_file(file), m_thread([this] { 
 
 WriteBehind::~WriteBehind() {
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_busy; });
+        std::lock_guard lock(m_mutex);
         m_stop = true;
     }
     m_changed.notify_all();
@@ -15,11 +14,16 @@ WriteBehind::~WriteBehind() {
 os::FileStatus WriteBehind::Send(std::string& piece) {
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_busy; });
+        m_changed.wait(lock, [this] {
+            return m_queue.size() < kQueued || m_failure.error != os::FileError::none;
+        });
         if (m_failure.error != os::FileError::none) return m_failure;
-        m_piece.swap(piece);
-        piece.clear();  // keeps the memory of the piece that went out
-        m_busy = true;
+        m_queue.push_back(std::move(piece));
+        piece.clear();
+        if (!m_spare.empty()) {
+            piece.swap(m_spare.back());  // its memory, already touched, is used again
+            m_spare.pop_back();
+        }
     }
     m_changed.notify_all();
     return {};
@@ -27,22 +31,33 @@ os::FileStatus WriteBehind::Send(std::string& piece) {
 
 os::FileStatus WriteBehind::Wait() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_busy; });
+    m_changed.wait(lock, [this] { return m_queue.empty(); });
     return m_failure;
 }
 
+bool WriteBehind::WriteOne(const std::string& piece, os::FileStatus& status) {
+    if (!os::Write(m_file, piece.data(), piece.size(), status)) return false;
+    os::StartWriteBack(m_file, piece.size());
+    return true;
+}
+
+// Writes the pieces in turn. After a failure the rest are dropped: the file
+// is left as it was when the failure came.
 void WriteBehind::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_busy || m_stop; });
-        if (!m_busy) return;
+        m_changed.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+        if (m_stop) return;
+        const bool failedBefore = m_failure.error != os::FileError::none;
+        const std::string& piece = m_queue.front();  // stays in place while others join
         lock.unlock();
         os::FileStatus status;
-        const bool written = os::Write(m_file, m_piece.data(), m_piece.size(), status);
-        if (written) os::StartWriteBack(m_file, m_piece.size());
+        const bool written = failedBefore || WriteOne(piece, status);
         lock.lock();
-        if (!written && m_failure.error == os::FileError::none) m_failure = status;
-        m_busy = false;
+        if (!written) m_failure = status;
+        m_queue.front().clear();
+        m_spare.push_back(std::move(m_queue.front()));
+        m_queue.pop_front();
         m_changed.notify_all();
     }
 }

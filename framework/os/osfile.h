@@ -86,7 +86,10 @@ bool Remove(const std::string& path, FileStatus& status);
 // The file that a save to path replaces: where path is a link to a plain
 // file, that file (so the link stays a link); otherwise path itself.
 std::string SaveTarget(const std::string& path);
-// Puts source in target's place, replacing target when it exists.
+// Puts source in target's place, replacing target when it exists, and
+// commits the change of the folder to the disk (on Windows the move is
+// written through). False when either fails: after a failed commit, source
+// is in target's place all the same.
 bool Replace(const std::string& source, const std::string& target, FileStatus& status);
 
 // Whether the system names files in UTF-8 (Linux) rather than in bytes of

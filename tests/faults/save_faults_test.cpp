@@ -58,14 +58,16 @@ TEST(SaveFaultsTest, TargetOnAReadOnlyFileSystem) {
 }
 
 // The disk fills up in the first piece the file gathers (written by the
-// close), and in a later piece (written while the program goes on). An old
-// file at the path stays as it was.
+// close), in a later piece (written while the program goes on), and in a
+// piece that others wait behind on the writing thread. An old file at the
+// path stays as it was.
 TEST(SaveFaultsTest, TargetOnAFullDisk) {
     const struct {
         const char* tmpfsSize;
-        int fields;  // 120 KB or 3 MB of XFDF
+        int fields;  // 120 KB, 3 MB or 12 MB of XFDF
         bool oldFile;
-    } cases[] = {{"64k", 2000, false}, {"1m", 50000, false}, {"64k", 2000, true}, {"1m", 50000, true}};
+    } cases[] = {{"64k", 2000, false}, {"1m", 50000, false}, {"64k", 2000, true}, {"1m", 50000, true},
+                 {"3m", 200000, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fields) + " fields" + (c.oldFile ? ", old file" : ""));
         TempDir dir;

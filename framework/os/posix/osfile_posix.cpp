@@ -109,6 +109,8 @@ FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status)
         return FailOpen(status, errno, fd);
     if (KeepsWritersAway(share) && (!NoOtherWriter(fd) || !Lock(fd, F_RDLCK)))
         return FailOpen(status, EAGAIN, fd);
+    // Files are read front to back: the system may read further ahead.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return fd;
 }
 
@@ -223,11 +225,27 @@ std::string SaveTarget(const std::string& path) {
     return target;
 }
 
+namespace {
+
+// Commits folder's entries to the disk, so that a rename in it outlives a
+// crash of the system. A folder that cannot be opened for it, or whose file
+// system keeps no such commit, is left as it is.
+bool CommitFolder(const std::string& folder, FileStatus& status) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool committed = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int err = errno;
+    ::close(fd);
+    return committed || Fail(status, err);
+}
+
+}  // namespace
+
 bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
     if (const int refusal = TargetRefusal(target)) return Fail(status, refusal);
     if (::rename(source.c_str(), target.c_str()) != 0) return Fail(status, errno);
     posix::Forget(source);
-    return true;
+    return CommitFolder(posix::FolderOf(target), status);
 }
 
 bool FileNamesAreUtf8() {
