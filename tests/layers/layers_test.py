@@ -34,6 +34,7 @@ class ReadLayersTest(unittest.TestCase):
     def test_rows_top_first_with_a_shared_row(self):
         self.assertEqual(check_layers.read_layers(README),
                          [["fuzz", "bench"], ["app"], ["lib"], ["lib/os"]])
+        self.assertEqual(check_layers.read_tables(README)[1:], [[["tools"]]])
 
     def test_a_readme_without_the_table(self):
         for text in ["# tiny\n", "## Layout\n\nNo table here.\n## Next\n| `a/` | b |\n"]:
@@ -59,7 +60,8 @@ class CheckTreeTest(unittest.TestCase):
             out.write(text)
 
     def faults(self):
-        return check_layers.check_tree(self.root, check_layers.read_layers(README))
+        tables = check_layers.read_tables(README)
+        return check_layers.check_folders(self.root, tables) + check_layers.check_includes(self.root, tables[0])
 
     def test_includes_down_and_level_pass(self):
         self.write("lib/os/file.h", "#pragma once\n")
@@ -87,15 +89,28 @@ class CheckTreeTest(unittest.TestCase):
         self.write("tools/tool.h", "#pragma once\n")
         self.write("app/main.cpp", '#include "tools/tool.h"\n')
         self.assertEqual(sorted(self.faults()), sorted([
-            "README.md: the table of layers names bench/, which is missing",
+            "README.md: the layout tables name bench/, which is missing",
+            "README.md: the folder extra/ has no row in the layout tables",
             'app/main.cpp:1: includes "tools/tool.h" from a folder outside the table of layers',
             "extra/thing.cpp: its folder has no row in the README's table of layers",
             "tools/tool.h: its folder has no row in the README's table of layers",
         ]))
 
-    def test_build_trees_are_passed_over(self):
+    def test_a_folder_named_in_no_table(self):
+        os.makedirs(os.path.join(self.root, "notes"))
+        self.assertEqual(self.faults(), ["README.md: the folder notes/ has no row in the layout tables"])
+
+    def test_build_output_and_hidden_folders_are_passed_over(self):
+        self.write(".gitignore", "/build*/\n/out/\n*.swp\n")
         self.write("build/CMakeCache.txt", "")
         self.write("build/lib/generated.cpp", '#include "app/main.cpp"\n')
+        self.write("build-cross/linux/CMakeCache.txt", "")
+        self.write("build-cross/prefix/windows.h", "")
+        self.write("out/package/usr/include/x.h", "")
+        self.write("cache/CMakeCache.txt", "")
+        self.write(".git/hooks/hook.c", '#include "app/main.cpp"\n')
+        self.write("lib/build-step/CMakeCache.txt", "")
+        self.write("lib/build-step/generated.cpp", '#include "app/main.cpp"\n')
         self.write("app/main.cpp", "int main() {}\n")
         self.assertEqual(self.faults(), [])
 
