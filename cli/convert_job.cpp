@@ -106,7 +106,8 @@ bool WriteToStdout(CDocument& xfdf) {
 
 // Saves xfdf, the XFDF document of doc, where the options or the data file
 // say. Failures are reported on standard error; returns whether it was saved.
-bool SaveXfdf(CDocument& xfdf, const CXmlDoc& doc, const DataInput& data, const ConvertOptions& options) {
+bool WriteXfdfToOutput(CDocument& xfdf, const CXmlDoc& doc, const DataInput& data,
+                       const ConvertOptions& options) {
     if (options.output == "-") return WriteToStdout(xfdf);
     if (!options.hasOutput && doc.m_strXfdfPath.IsEmpty()) {
         ReportNoXfdfNamed(data);
@@ -121,7 +122,7 @@ bool SaveXfdf(CDocument& xfdf, const CXmlDoc& doc, const DataInput& data, const 
 // saved and filled into the form.
 int ConvertAndFill(CXmlDoc& doc, const DataInput& data, const ConvertOptions& options) {
     CXfdfBytes xfdf(XfdfOf(doc));
-    if (!SaveXfdf(xfdf, doc, data, options)) return kExitFailed;
+    if (!WriteXfdfToOutput(xfdf, doc, data, options)) return kExitFailed;
     return WriteFilledPdf(xfdf.Bytes(), doc.m_strPdfPath.Str(), options);
 }
 
@@ -135,7 +136,7 @@ int RunConvertJob(const ConvertOptions& options) {
         if (!data.Load(doc)) return kExitFailed;
         if (!options.quiet) PrintWarnings(data);
         if (!options.pdfOutput.empty()) return ConvertAndFill(doc, data, options);
-        return SaveXfdf(doc, doc, data, options) ? kExitOk : kExitFailed;
+        return WriteXfdfToOutput(doc, doc, data, options) ? kExitOk : kExitFailed;
     } catch (const CException& e) {
         PrintError(e.GetErrorMessage());
         return kExitFailed;

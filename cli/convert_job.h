@@ -4,11 +4,6 @@
 
 #include "cli/options.h"
 
-// Exit statuses.
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
 // Converts options.dataFile; failures are reported on standard error,
 // prefixed with "pdfform-convert: ". Returns the exit status.
 int RunConvertJob(const ConvertOptions& options);

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+// Exit statuses of pdfform-convert.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
 struct ConvertOptions {
     std::string dataFile;  // "-": standard input
     std::string output;  // empty: the path the data file names; "-": standard output

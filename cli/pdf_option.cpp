@@ -1,6 +1,5 @@
 #include "cli/pdf_option.h"
 
-#include "cli/convert_job.h"
 #include "cli/process_io.h"
 #include "fill/file_bytes.h"
 #include "fill/fill_messages.h"

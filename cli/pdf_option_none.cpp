@@ -2,8 +2,6 @@
 // off, or a Windows build without qpdf for Windows).
 #include "cli/pdf_option.h"
 
-#include "cli/convert_job.h"
-
 bool PdfOptionAvailable() {
     return false;
 }

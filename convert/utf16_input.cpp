@@ -1,6 +1,6 @@
 #include "convert/utf16_input.h"
 
-#include "convert/cp852.h"
+#include "text/cp852.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,9 +3,9 @@
 // file pass unchanged. Names, styles and paths go through tables made from
 // the same parts.
 
-#include "convert/cp852.h"
 #include "convert/encoding.h"
 #include "convert/xmldoc.h"
+#include "text/cp852.h"
 
 #include <array>
 #include <cstring>

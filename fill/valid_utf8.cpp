@@ -1,6 +1,6 @@
 #include "fill/valid_utf8.h"
 
-#include "convert/cp852.h"
+#include "text/cp852.h"
 
 #include <cstdint>
 

@@ -4,11 +4,11 @@
 // code page 852 file must give a document that expat reads as well-formed
 // XML, whose href names the PDF path.
 
-#include "convert/cp852.h"
 #include "convert/xmldoc.h"
 #include "framework/carchive.h"
 #include "framework/cfile.h"
 #include "fuzz/require.h"
+#include "text/cp852.h"
 
 #include <expat.h>
 

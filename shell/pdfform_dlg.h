@@ -73,7 +73,7 @@ private:
     void ReadDataFile();
     void FindPdfForm(desktop::ProgressWindow& window);
     void ReportMissingFile(unsigned messageId, const CString& path);
-    bool SaveXfdf();
+    bool SaveAtXfdfPath();
     void RunPdfOpenCommand(const CString& file);
     void ReportLaunchFailure(unsigned messageId, const CString& detail = CString());
 

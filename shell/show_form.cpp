@@ -9,7 +9,7 @@
 
 void CPdfFormDlg::ShowForm() {
     if (!m_bReady) return;
-    const bool saved = SaveXfdf();
+    const bool saved = SaveAtXfdfPath();
     m_bReady = FALSE;
     // A file that was not written is not opened: an old one at the path
     // would show another person's data.
@@ -30,7 +30,7 @@ BOOL CPdfFormDlg::IsAcrobatPdfHandler() {
 // False when nothing was written: after the framework's message when the
 // document refuses the XFDF path, or after the document's own message when
 // the save failed (the document then stays modified).
-bool CPdfFormDlg::SaveXfdf() {
+bool CPdfFormDlg::SaveAtXfdfPath() {
     try {
         m_doc.SetPathName(m_doc.m_strXfdfPath, FALSE);
     } catch (const CFileException& e) {

@@ -1,5 +1,6 @@
 #include "platform/gtk/inert_alias.h"
 
+#include "framework/fnv_hash.h"
 #include "platform/desktop_entry/exec_line.h"
 
 #include <fcntl.h>
@@ -7,8 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace gtkui {
@@ -36,17 +35,6 @@ bool PrivateFolder(const std::string& folder) {
     return ours;
 }
 
-std::string Hash(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
-}
-
 // ".XFDF" for "/a/f 1.XFDF"; empty when the name has no inert extension.
 std::string InertExtension(const std::string& path) {
     const std::string name = path.substr(path.rfind('/') + 1);
@@ -61,7 +49,7 @@ std::string InertExtension(const std::string& path) {
 std::optional<std::string> InertAliasOf(const std::string& path) {
     const std::string folder = AliasFolder();
     if (!PrivateFolder(folder)) return std::nullopt;
-    const std::string alias = folder + "/xfdf-" + Hash(path) + InertExtension(path);
+    const std::string alias = folder + "/xfdf-" + Fnv1a64Hex(path) + InertExtension(path);
     ::unlink(alias.c_str());
     if (::symlink(path.c_str(), alias.c_str()) != 0) return std::nullopt;
     return alias;

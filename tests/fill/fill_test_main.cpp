@@ -1,5 +1,5 @@
-// The main of the view tests. Started with the fill worker's option, the
-// test program is the fill worker, as pdfform-view is; the environment
+// The main of the fill tests. Started with the fill worker's option, the
+// test program is the fill worker, as pdfform-fill is; the environment
 // variable PDFFORM_TEST_WORKER_FAULT makes it fail the way a PDF library
 // may: "crash" (SIGSEGV), "hang", or "halfway" (killed while it writes the
 // filled copy beside its place).

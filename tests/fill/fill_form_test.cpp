@@ -4,7 +4,6 @@
 // check and renders without a warning, and failures name their file.
 
 #include "tests/view/view_support.h"
-#include "view/filled_copy.h"
 #include "fill/fill_form.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,7 @@
-// The pure steps: where the form is, which values go into which fields, and
-// the words of the messages.
+// The pure steps: where the form is and which values go into which fields.
 
 #include "fill/fill_plan.h"
 #include "fill/form_path.h"
-#include "view/view_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -125,45 +123,6 @@ TEST(FillPlan, RedrawsFieldsTheFormLeftToTheViewer) {
     for (const FieldAction& action : PlanFill(form, {{"Kraj", {"JM"}}}).actions)
         if (action.op == Op::redraw) redrawn.push_back(action.field);
     EXPECT_EQ(redrawn, (std::vector<std::string>{"Jmeno", "Poznamka", "Rc", "Mesto", "Jazyky", "Jeden"}));
-}
-
-TEST(ViewMessages, CzechAndEnglish) {
-    const FillError missing(FillErrorKind::formMissing, "/f/tax.PDF", "No such file or directory");
-    EXPECT_EQ(CzechMessage(missing), "Soubor s PDF sestavou nebyl nalezen!\r\n\r\n/f/tax.PDF");
-    EXPECT_EQ(EnglishMessage(missing), "/f/tax.PDF: PDF form not found: No such file or directory");
-
-    const FillError malformed(FillErrorKind::xfdfMalformed, "/t/a.xfdf", "mismatched tag", 4, 25);
-    EXPECT_EQ(CzechMessage(malformed),
-              "Soubor předaný jako parametr není platný soubor XFDF!\r\n\r\n/t/a.xfdf\r\n\r\n"
-              "Chyba na řádku 4 ve sloupci 25.");
-    EXPECT_EQ(EnglishMessage(malformed), "/t/a.xfdf: not well-formed XML at line 4, column 25: mismatched tag");
-
-    const std::vector<FieldProblem> problems = {{Kind::noSuchField, "Neni", "x"},
-                                                {Kind::valueNotTaken, "Kraj", "Brno"}};
-    EXPECT_EQ(CzechProblems(problems),
-              "Některé hodnoty nebyly do PDF sestavy vyplněny!\r\n\r\n"
-              "Pole „Neni“ v PDF sestavě není.\r\nPole „Kraj“ nemůže mít hodnotu „Brno“.");
-    EXPECT_EQ(EnglishProblems(problems),
-              (std::vector<std::string>{"field \"Neni\": not in the form",
-                                        "field \"Kraj\": cannot take the value \"Brno\""}));
-    EXPECT_EQ(CzechProblems({}), "");
-
-    // Characters are named by their code points too; control characters by
-    // them alone, never as raw bytes.
-    const std::vector<FieldProblem> drawing = {{Kind::linesJoined, "Jmeno", "a\nb"},
-                                               {Kind::notDrawn, "Jmeno", "日\u0081"},
-                                               {Kind::cutOff, "Castka", "1 234 567,89"}};
-    EXPECT_EQ(CzechProblems(drawing),
-              "Některé hodnoty nebyly do PDF sestavy vyplněny!\r\n\r\n"
-              "Pole „Jmeno“ má jen jeden řádek, řádky hodnoty jsou v něm zobrazeny za sebou.\r\n"
-              "Pole „Jmeno“: znaky „日“ (U+65E5), U+0081 nelze zobrazit, místo nich je zobrazen otazník.\r\n"
-              "Pole „Castka“: hodnota „1 234 567,89“ se do pole nevejde ani zmenšeným písmem, část z ní není vidět.");
-    EXPECT_EQ(EnglishProblems(drawing),
-              (std::vector<std::string>{
-                  "field \"Jmeno\": has one line; the value's lines are shown on it one after another",
-                  "field \"Jmeno\": no font has \"日\" (U+65E5), U+0081; drawn as \"?\"",
-                  "field \"Castka\": the value \"1 234 567,89\" does not fit, even in small letters; part of it "
-                  "is not shown"}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The fill in a worker process: what it sends and gets back, the limits of
 // a child process, and what becomes of a worker that crashes, hangs or is
 // killed halfway (the test program is its own worker; see
-// view_test_main.cpp).
+// fill_test_main.cpp).
 
 #include "tests/view/view_support.h"
 #include "fill/child_process.h"
