@@ -35,7 +35,8 @@ constexpr long kRegNotFound = 2;    // ERROR_FILE_NOT_FOUND
 constexpr long kRegMoreData = 234;  // ERROR_MORE_DATA: the value does not fit
 
 // The icons of a message box.
-enum class BoxIcon { error, exclamation };  // MB_ICONERROR, MB_ICONEXCLAMATION
+// MB_ICONERROR, MB_ICONEXCLAMATION (the same as MB_ICONWARNING), MB_ICONINFORMATION
+enum class BoxIcon { error, exclamation, information };
 
 struct ClientRect {
     int left = 0, top = 0, right = 0, bottom = 0;

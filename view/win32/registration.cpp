@@ -1,8 +1,9 @@
 #include "view/win32/registration.h"
 
 #include "view/win32/win32_texts.h"
-#include "view/win32/wide_text.h"
 
+#include "framework/os/win32/handles.h"
+#include "framework/os/win32/wide_text.h"
 #include "platform/win32/windows_api.h"
 // after windows.h
 #include <shlobj.h>
@@ -45,15 +46,13 @@ std::optional<std::wstring> ReadText(HKEY root, const std::wstring& key, const w
 // Sets the default value of key (made when missing) to text; the system's
 // error code.
 LONG WriteDefault(HKEY root, const std::wstring& key, const std::wstring& text) {
-    HKEY handle = nullptr;
-    LONG status = RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle,
-                                  nullptr);
+    os::win32::UniqueKey handle;
+    const LONG status = RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                        handle.Put(), nullptr);
     if (status != ERROR_SUCCESS) return status;
     const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-    status = RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                            bytes);
-    RegCloseKey(handle);
-    return status;
+    return RegSetValueExW(handle.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          bytes);
 }
 
 bool IsEmptyKey(HKEY handle) {
@@ -67,13 +66,13 @@ bool IsEmptyKey(HKEY handle) {
 // Removes the default value of key, and key itself when it then holds
 // nothing; the system's error code. A missing key or value counts as removed.
 LONG RemoveDefault(HKEY root, const std::wstring& key) {
-    HKEY handle = nullptr;
-    LONG status = RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE | KEY_QUERY_VALUE, &handle);
+    os::win32::UniqueKey handle;
+    LONG status = RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE | KEY_QUERY_VALUE, handle.Put());
     if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
     if (status != ERROR_SUCCESS) return status;
-    status = RegDeleteValueW(handle, nullptr);
-    const bool empty = IsEmptyKey(handle);
-    RegCloseKey(handle);
+    status = RegDeleteValueW(handle.Get(), nullptr);
+    const bool empty = IsEmptyKey(handle.Get());
+    handle.Reset();
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return status;
     if (!empty) return ERROR_SUCCESS;
     status = RegDeleteKeyW(root, key.c_str());
@@ -128,7 +127,7 @@ Registration RegisterXfdfHandler(const std::wstring& program, Scope scope) {
     const std::wstring quoted = L"\"" + program + L"\"";
     // The ProgID first: .xfdf never names one that is not complete.
     const std::pair<std::wstring, std::wstring> entries[] = {
-        {kProgIdKey, Wide(WIN32_VIEW_TEXT_XFDF_TYPE)},
+        {kProgIdKey, os::win32::WideFromUtf8(WIN32_VIEW_TEXT_XFDF_TYPE)},
         {kProgIdKey + L"\\DefaultIcon", quoted + L",0"},
         {kProgIdKey + L"\\shell\\open\\command", quoted + L" \"%1\""},
         {kExtensionKey, kXfdfProgId},

@@ -2,12 +2,14 @@
 // of the user's PDF viewer through the shell.
 #pragma once
 
+#include "platform/win32/system_calls.h"
+
 #include <filesystem>
 #include <string>
 
 namespace pdfform::win32 {
 
-enum class BoxIcon { error, warning, information };
+using ::win32::BoxIcon;
 
 // Writes english to standard error (prefixed "pdfform-view: "), where there
 // is one, and shows czech (UTF-8) in a modal message box captioned
