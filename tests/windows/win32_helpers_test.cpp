@@ -30,7 +30,9 @@ TEST(Win32Helpers, ConversionsKeepTextAndMarkWhatIsNoText) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(WideFromUtf8(c.bytes), c.lenient);
         EXPECT_EQ(WideFromStrictUtf8(c.bytes), c.strict);
-        if (!c.strict.empty()) EXPECT_EQ(Utf8FromWide(c.strict), c.bytes);
+        if (!c.strict.empty()) {
+            EXPECT_EQ(Utf8FromWide(c.strict), c.bytes);
+        }
     }
     EXPECT_EQ(Utf8OfCodePage("\xE8\x9A", 1250), "čš");
     EXPECT_EQ(Utf8FromWide(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
