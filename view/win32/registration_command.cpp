@@ -5,7 +5,6 @@
 
 #include "framework/os/win32/system_text.h"
 #include "framework/os/win32/wide_text.h"
-#include "platform/win32/system_calls_windows.h"
 #include "platform/win32/xfdf_registration.h"
 
 #include <algorithm>
@@ -57,13 +56,6 @@ std::optional<Command> Parse(const std::vector<std::wstring>& arguments) {
 // The full path of pdfform-view.exe, in UTF-8.
 std::string ProgramPath() { return Utf8FromWide(os::win32::ModulePath()); }
 
-// The system's side of the registry calls, with UTF-8 texts.
-::win32::WindowsSystemCalls& Calls() {
-    static ::win32::WindowsSystemCalls calls(::GetModuleHandleW(nullptr),
-                                             ::win32::WindowsSystemCalls::TextForm::utf8);
-    return calls;
-}
-
 void Tell(const Command& command, BoxIcon icon, const std::string& czech, const std::string& english) {
     if (!command.quiet) ShowMessage(icon, czech, english);
 }
@@ -83,7 +75,7 @@ int Failed(const Command& command, const Registration& result) {
 int Register(const Command& command) {
     const std::string program = ProgramPath();
     const Registration result =
-        ::win32::RegisterXfdfHandler(Calls(), program, WIN32_VIEW_TEXT_XFDF_TYPE, command.scope);
+        ::win32::RegisterXfdfHandler(DesktopCalls(), program, WIN32_VIEW_TEXT_XFDF_TYPE, command.scope);
     const bool all = command.scope == Scope::machine;
     switch (result.outcome) {
         case Registration::Outcome::done:
@@ -103,7 +95,7 @@ int Register(const Command& command) {
 }
 
 int Unregister(const Command& command) {
-    const Registration result = ::win32::UnregisterXfdfHandler(Calls(), command.scope);
+    const Registration result = ::win32::UnregisterXfdfHandler(DesktopCalls(), command.scope);
     if (result.outcome != Registration::Outcome::done) return Failed(command, result);
     const bool all = command.scope == Scope::machine;
     Tell(command, BoxIcon::information,

@@ -4,6 +4,7 @@
 
 #include "framework/os/win32/system_text.h"
 #include "framework/os/win32/wide_text.h"
+#include "platform/win32/system_calls_windows.h"
 #include "platform/win32/windows_api.h"
 // after windows.h
 #include <shellapi.h>
@@ -30,6 +31,12 @@ UINT IconStyle(BoxIcon icon) {
 }
 
 }  // namespace
+
+::win32::SystemCalls& DesktopCalls() {
+    static ::win32::WindowsSystemCalls calls(::GetModuleHandleW(nullptr),
+                                             ::win32::WindowsSystemCalls::TextForm::utf8);
+    return calls;
+}
 
 void ShowMessage(BoxIcon icon, const std::string& czech, const std::string& english) {
     std::fprintf(stderr, "pdfform-view: %s\n", english.c_str());

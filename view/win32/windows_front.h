@@ -16,6 +16,10 @@ using ::win32::BoxIcon;
 // "pdfform-view" with the icon and an OK button.
 void ShowMessage(BoxIcon icon, const std::string& czech, const std::string& english);
 
+// The system's calls of the program's windows and registry, with UTF-8
+// texts: one for the whole run.
+::win32::SystemCalls& DesktopCalls();
+
 // Opens path with the shell's "open" verb: the program registered for its
 // type (the user's PDF viewer) starts, maximized or as it likes; returns once
 // it has been started. Throws ViewerError missing when no program is
