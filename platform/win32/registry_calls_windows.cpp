@@ -48,26 +48,27 @@ std::optional<std::string> WindowsSystemCalls::RegReadText(RegRoot root, const s
     const std::wstring wideName = WideFromUtf8(name);
     constexpr DWORD kTypes = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
     DWORD size = 0;
-    if (::RegGetValueW(RootOf(root), wideKey.c_str(), NameOrDefault(wideName), kTypes, nullptr, nullptr,
-                       &size) != ERROR_SUCCESS)
+    if (::RegGetValueW(RootOf(root), wideKey.c_str(), NameOrDefault(wideName), kTypes, nullptr,
+                       nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
     std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
     size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (::RegGetValueW(RootOf(root), wideKey.c_str(), NameOrDefault(wideName), kTypes, nullptr, text.data(),
-                       &size) != ERROR_SUCCESS)
+    if (::RegGetValueW(RootOf(root), wideKey.c_str(), NameOrDefault(wideName), kTypes, nullptr,
+                       text.data(), &size) != ERROR_SUCCESS)
         return std::nullopt;
     return Utf8FromWide(std::wstring(text.data()));
 }
 
-long WindowsSystemCalls::RegWriteDefault(RegRoot root, const std::string& key, const std::string& text) {
+long WindowsSystemCalls::RegWriteDefault(RegRoot root, const std::string& key,
+                                         const std::string& text) {
     UniqueKey opened;
     const LONG status = ::RegCreateKeyExW(RootOf(root), WideFromUtf8(key).c_str(), 0, nullptr, 0,
                                           KEY_SET_VALUE, nullptr, opened.Put(), nullptr);
     if (status != ERROR_SUCCESS) return status;
     const std::wstring wide = WideFromUtf8(text);
     const auto bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
-    return ::RegSetValueExW(opened.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
-                            bytes);
+    return ::RegSetValueExW(opened.Get(), nullptr, 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(wide.c_str()), bytes);
 }
 
 long WindowsSystemCalls::RegDeleteDefault(RegRoot root, const std::string& key, bool& empty) {

@@ -55,8 +55,8 @@ private:
 
 }  // namespace
 
-void RunShowingProgress(SystemCalls& calls, const std::function<void()>& work, const std::string& text,
-                        std::chrono::milliseconds delay) {
+void RunShowingProgress(SystemCalls& calls, const std::function<void()>& work,
+                        const std::string& text, std::chrono::milliseconds delay) {
     std::future<void> done;
     try {
         done = std::async(std::launch::async, work);

@@ -20,7 +20,7 @@ inline constexpr std::chrono::milliseconds kProgressDelay{500};
 // dialog is destroyed before this returns or throws, so that nothing shown
 // next (the viewer, a message) finds it on the screen. When no thread can
 // be started, work runs here, without the window.
-void RunShowingProgress(SystemCalls& calls, const std::function<void()>& work, const std::string& text,
-                        std::chrono::milliseconds delay = kProgressDelay);
+void RunShowingProgress(SystemCalls& calls, const std::function<void()>& work,
+                        const std::string& text, std::chrono::milliseconds delay = kProgressDelay);
 
 }  // namespace win32

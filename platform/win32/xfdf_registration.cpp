@@ -14,7 +14,9 @@ const std::string kProgIdKey = kClasses + kXfdfProgId;
 const char* const kUserChoiceKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.xfdf\\UserChoice";
 
-RegRoot RootOf(Scope scope) { return scope == Scope::user ? RegRoot::currentUser : RegRoot::localMachine; }
+RegRoot RootOf(Scope scope) {
+    return scope == Scope::user ? RegRoot::currentUser : RegRoot::localMachine;
+}
 
 // The key's full name, as the registry editor shows it.
 std::string FullName(Scope scope, const std::string& key) {
@@ -51,7 +53,9 @@ bool IsOurs(const std::string& progId) {
     const std::string ours = kXfdfProgId;
     if (progId.size() != ours.size()) return false;
     for (std::size_t i = 0; i < ours.size(); ++i) {
-        const char c = progId[i] >= 'A' && progId[i] <= 'Z' ? static_cast<char>(progId[i] - 'A' + 'a') : progId[i];
+        const char c = progId[i] >= 'A' && progId[i] <= 'Z'
+                           ? static_cast<char>(progId[i] - 'A' + 'a')
+                           : progId[i];
         if (c != ours[i]) return false;
     }
     return true;

@@ -21,7 +21,8 @@ const std::string kText = "Vyplňuji PDF tiskopis… tiskopis.PDF";
 TEST(WorkProgress, QuickWorkShowsNothing) {
     FakeSystemCalls calls;
     bool ran = false;
-    win32::RunShowingProgress(calls, [&] { ran = true; }, kText, 1h);
+    win32::RunShowingProgress(
+        calls, [&] { ran = true; }, kText, 1h);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(calls.CallsStartingWith("CreateDialog").empty());
     EXPECT_TRUE(calls.CallsStartingWith("DestroyWindow").empty());
@@ -40,7 +41,8 @@ TEST(WorkProgress, LongWorkShowsTheTextAndTheWindowIsGoneWhenItEnds) {
         },
         kText, 0ms);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(calls.CallsStartingWith("CreateDialog " + std::to_string(IDD_PDFFORM_DIALOG)).size(), 1u);
+    EXPECT_EQ(calls.CallsStartingWith("CreateDialog " + std::to_string(IDD_PDFFORM_DIALOG)).size(),
+              1u);
     EXPECT_EQ(calls.controls[IDC_WAIT_TEXT], kText);
     EXPECT_EQ(calls.calls.back(), "DestroyWindow");
     EXPECT_EQ(calls.dialog, nullptr);

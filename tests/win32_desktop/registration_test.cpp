@@ -63,9 +63,11 @@ TEST(XfdfRegistration, AnotherProgramStaysAndNothingIsWritten) {
         std::string kept;  // empty: ours is written
     } cases[] = {
         {"the user's choice in Explorer", Scope::user,
-         [](FakeSystemCalls& c) { c.keys[kUserChoice]["progid"] = "SumatraPDF.xfdf"; }, "SumatraPDF.xfdf"},
+         [](FakeSystemCalls& c) { c.keys[kUserChoice]["progid"] = "SumatraPDF.xfdf"; },
+         "SumatraPDF.xfdf"},
         {"another ProgID of the user's classes", Scope::user,
-         [](FakeSystemCalls& c) { SetDefault(c, kUserClasses + ".xfdf", "Other.xfdf"); }, "Other.xfdf"},
+         [](FakeSystemCalls& c) { SetDefault(c, kUserClasses + ".xfdf", "Other.xfdf"); },
+         "Other.xfdf"},
         {"the machine's Acrobat, named by its type", Scope::user, AcrobatOnTheMachine,
          "Adobe Acrobat XFDF File (AcroExch.XFDF)"},
         {"the machine's Acrobat, for all users", Scope::machine, AcrobatOnTheMachine,
@@ -114,10 +116,13 @@ TEST(XfdfRegistration, UnregisterRemovesOnlyWhatRegisterWrote) {
     ASSERT_EQ(win32::RegisterXfdfHandler(calls, kProgram, kType, Scope::user).outcome,
               Registration::Outcome::done);
     calls.keys[Lower(kUserClasses + ".xfdf")]["content type"] = "application/vnd.adobe.xfdf";
-    EXPECT_EQ(win32::UnregisterXfdfHandler(calls, Scope::user).outcome, Registration::Outcome::done);
+    EXPECT_EQ(win32::UnregisterXfdfHandler(calls, Scope::user).outcome,
+              Registration::Outcome::done);
     EXPECT_FALSE(calls.DefaultOf(kUserClasses + ".xfdf"));
-    EXPECT_EQ(calls.keys.at(Lower(kUserClasses + ".xfdf")).at("content type"), "application/vnd.adobe.xfdf");
-    for (const auto& [key, values] : calls.keys) EXPECT_EQ(key.find("pdfform.xfdf"), std::string::npos) << key;
+    EXPECT_EQ(calls.keys.at(Lower(kUserClasses + ".xfdf")).at("content type"),
+              "application/vnd.adobe.xfdf");
+    for (const auto& [key, values] : calls.keys)
+        EXPECT_EQ(key.find("pdfform.xfdf"), std::string::npos) << key;
 
     // A .xfdf key with nothing else in it goes with our default.
     FakeSystemCalls alone;
@@ -128,7 +133,8 @@ TEST(XfdfRegistration, UnregisterRemovesOnlyWhatRegisterWrote) {
     // Another program's default stays; nothing of ours is there to remove.
     FakeSystemCalls other;
     SetDefault(other, kUserClasses + ".xfdf", "Other.xfdf");
-    EXPECT_EQ(win32::UnregisterXfdfHandler(other, Scope::user).outcome, Registration::Outcome::done);
+    EXPECT_EQ(win32::UnregisterXfdfHandler(other, Scope::user).outcome,
+              Registration::Outcome::done);
     EXPECT_EQ(other.DefaultOf(kUserClasses + ".xfdf"), "Other.xfdf");
 }
 

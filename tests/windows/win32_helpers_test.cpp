@@ -20,7 +20,8 @@ TEST(Win32Helpers, ConversionsKeepTextAndMarkWhatIsNoText) {
         std::wstring lenient;  // WideFromUtf8
         std::wstring strict;   // WideFromStrictUtf8
     } cases[] = {
-        {"Czech and astral", "Žluťoučký kůň \xF0\x9F\x93\x84", L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148 \U0001F4C4",
+        {"Czech and astral", "Žluťoučký kůň \xF0\x9F\x93\x84",
+         L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148 \U0001F4C4",
          L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148 \U0001F4C4"},
         {"a byte of code page 852", "Nov\xA0k", L"Nov\uFFFDk", L""},
         {"a cut sequence at the end", "x\xC5", L"x\uFFFD", L""},
@@ -48,7 +49,8 @@ TEST(Win32Helpers, ModulePathNamesThisProgram) {
 TEST(Win32Helpers, SystemErrorTextEndsWithoutBreakOrStop) {
     const std::wstring words = SystemErrorText(ERROR_FILE_NOT_FOUND);
     ASSERT_FALSE(words.empty());
-    EXPECT_EQ(std::wstring(L" .\r\n").find(words.back()), std::wstring::npos) << Utf8FromWide(words);
+    EXPECT_EQ(std::wstring(L" .\r\n").find(words.back()), std::wstring::npos)
+        << Utf8FromWide(words);
     EXPECT_TRUE(SystemErrorText(0x2FFFFFFFu).empty());
 }
 
@@ -70,7 +72,10 @@ TEST(Win32Helpers, OwnersGiveBackWhatTheyHoldOnce) {
     EXPECT_FALSE(IsOpen(raw));
 
     HANDLE kept = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    { UniqueHandle owner(kept); EXPECT_EQ(owner.Release(), kept); }
+    {
+        UniqueHandle owner(kept);
+        EXPECT_EQ(owner.Release(), kept);
+    }
     EXPECT_TRUE(IsOpen(kept));
     ::CloseHandle(kept);
 
@@ -78,11 +83,12 @@ TEST(Win32Helpers, OwnersGiveBackWhatTheyHoldOnce) {
     EXPECT_FALSE(none);
 
     UniqueKey key;
-    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Put()), ERROR_SUCCESS);
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Put()),
+              ERROR_SUCCESS);
     const HKEY opened = key.Get();
     key.Reset();
-    EXPECT_NE(::RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr),
+    EXPECT_NE(::RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
 
     WIN32_FIND_DATAW found;
@@ -92,8 +98,9 @@ TEST(Win32Helpers, OwnersGiveBackWhatTheyHoldOnce) {
     EXPECT_FALSE(nothing);
 
     LocalMemory<wchar_t> text;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(text.Put()), 0, nullptr);
+    ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(text.Put()), 0, nullptr);
     EXPECT_TRUE(text);
 }
 

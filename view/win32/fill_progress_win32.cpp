@@ -22,8 +22,9 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<FieldProblem> FillShowingProgress(const std::function<std::vector<FieldProblem>()>& fill,
-                                              const std::string& formPath, bool hasDisplay) {
+std::vector<FieldProblem> FillShowingProgress(
+    const std::function<std::vector<FieldProblem>()>& fill, const std::string& formPath,
+    bool hasDisplay) {
     if (!hasDisplay) return fill();
     std::optional<std::vector<FieldProblem>> problems;
     ::win32::RunShowingProgress(
