@@ -48,7 +48,10 @@ wine reg add 'HKCR\recorder.pdf\shell\open\command' /ve /d "\"$win_work\\recorde
 
 window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"PDF tiskopisy"'; }
 
-wine box_runner.exe report.txt 240 "$win_work\\pdfform-view.exe" "$win_work\\velky.xfdf" >/dev/null 2>&1 &
+# The runner also waits for what the program started: Wine's desktop
+# process, when the program's window was the first of the prefix, which
+# stays until the runner's time is up. The fill's worker ends within 60 s.
+wine box_runner.exe report.txt 120 "$win_work\\pdfform-view.exe" "$win_work\\velky.xfdf" >/dev/null 2>&1 &
 runner=$!
 seen=no
 left_with_viewer=no
