@@ -6,7 +6,7 @@
 // links none of them.
 #pragma once
 
-#include "fill/child_process.h"
+#include "framework/os/child_process.h"
 #include "fill/fill_error.h"
 #include "fill/fill_problem.h"
 

@@ -2,11 +2,13 @@
 // user's cache, private to the user, one file per XFDF file. The
 // program keeps a list of the copies it wrote there, and removes a copy
 // only when it is on that list and older than a day: nothing else in the
-// folder is ever removed.
+// folder is ever removed. The folder's own system calls are in
+// framework/os/copy_folder.h.
 #pragma once
 
 #include "fill/fill_problem.h"
 #include "fill/isolated_fill.h"
+#include "framework/os/copy_folder.h"
 
 #include <chrono>
 #include <optional>
@@ -20,23 +22,6 @@ inline constexpr std::chrono::hours kFilledCopyLifetime{24};
 
 // The folder of the filled copies under the user's cache folder.
 std::string FilledCopyFolder(const std::string& cacheHome);
-
-// Makes folder ready for the copies: creates it (its parents as usual, the
-// folder itself readable by the user alone) when it is not there, and takes
-// from an existing one every permission of the group and others. Returns
-// an empty string, or why the folder cannot be used: it is not a real
-// folder (a link, or something else), it is not the user's own, or others
-// may use it and that cannot be changed. One implementation per platform.
-std::string PrepareCopyFolder(const std::string& folder);
-
-// The list of copies at path as one text, when it is a plain file of the
-// user's own, opened without following a link; nullopt when it is missing,
-// is anything else, or cannot be read. One implementation per platform.
-std::optional<std::string> ReadCopyList(const std::string& path);
-
-// Appends text to the list at path under the same conditions. False when the
-// list is missing or is not such a file, or the write failed.
-bool AppendToCopyList(const std::string& path, const std::string& text);
 
 // The filled copy for the XFDF file at xfdfPath, in folder: the XFDF file's
 // name without the ".xfdf" ending (any case; cut to 200 bytes), "-", eight

@@ -6,21 +6,19 @@
 // appended to it, say) is converted from the ANSI code page.
 #pragma once
 
+#include "framework/os/win32/wide_text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace win32 {
 
-// The UTF-16 form of bytes of the ANSI code page.
-std::wstring WideFromAnsi(std::string_view text);
-// The ANSI code page form of UTF-16 text; characters that the code page
-// lacks become its default character.
-std::string AnsiFromWide(std::wstring_view text);
-
-// The UTF-16 form of UTF-8 text, and back.
-std::wstring WideFromUtf8(std::string_view text);
-std::string Utf8FromWide(std::wstring_view text);
+// The conversions of the system's layer, by the names the back end uses.
+using os::win32::AnsiFromWide;
+using os::win32::Utf8FromWide;
+using os::win32::WideFromAnsi;
+using os::win32::WideFromUtf8;
 
 class ScreenText {
 public:

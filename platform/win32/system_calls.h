@@ -12,6 +12,8 @@
 
 #include "framework/cstring.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace win32 {
@@ -33,9 +35,18 @@ constexpr int kShowDefault = 10;   // SW_SHOWDEFAULT
 constexpr long kRegSuccess = 0;     // ERROR_SUCCESS
 constexpr long kRegNotFound = 2;    // ERROR_FILE_NOT_FOUND
 constexpr long kRegMoreData = 234;  // ERROR_MORE_DATA: the value does not fit
+constexpr long kRegAccessDenied = 5;  // ERROR_ACCESS_DENIED
+
+// The registry's roots, for the registration of a file type.
+enum class RegRoot {
+    classesRoot,   // HKEY_CLASSES_ROOT: the user's and the machine's classes together
+    currentUser,   // HKEY_CURRENT_USER
+    localMachine,  // HKEY_LOCAL_MACHINE
+};
 
 // The icons of a message box.
-enum class BoxIcon { error, exclamation };  // MB_ICONERROR, MB_ICONEXCLAMATION
+// MB_ICONERROR, MB_ICONEXCLAMATION (the same as MB_ICONWARNING), MB_ICONINFORMATION
+enum class BoxIcon { error, exclamation, information };
 
 struct ClientRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -118,6 +129,31 @@ public:
 
     // WinExec; its result (greater than 31 when the program was started).
     virtual unsigned WinExec(const char* commandLine, int showCommand) = 0;
+
+    // The registration of a file type, always in UTF-8 through the wide
+    // calls: key is the path below root ("Software\Classes\.xfdf"), and
+    // the results are the system's error codes (kRegSuccess, kRegNotFound,
+    // kRegAccessDenied, ...).
+    //
+    // RegGetValueW of the text value name (empty: the default value), REG_SZ
+    // or REG_EXPAND_SZ unexpanded; nothing when the key or the value is
+    // missing or is no text.
+    virtual std::optional<std::string> RegReadText(RegRoot root, const std::string& key,
+                                                   const std::string& name) = 0;
+    // RegCreateKeyExW (the key is made when missing) and RegSetValueExW of
+    // the default value as REG_SZ.
+    virtual long RegWriteDefault(RegRoot root, const std::string& key, const std::string& text) = 0;
+    // RegOpenKeyExW and RegDeleteValueW of the default value; once the key
+    // is open, empty tells whether it then holds no value and no key
+    // (RegQueryInfoKeyW), and stays false otherwise.
+    virtual long RegDeleteDefault(RegRoot root, const std::string& key, bool& empty) = 0;
+    // RegDeleteKeyW: the key, which must hold no key of its own.
+    virtual long RegDeleteKey(RegRoot root, const std::string& key) = 0;
+    // RegDeleteTreeW: every key and value inside key; key itself stays.
+    virtual long RegDeleteTree(RegRoot root, const std::string& key) = 0;
+    // SHChangeNotify with SHCNE_ASSOCCHANGED: the shell reads the file types
+    // again.
+    virtual void NotifyAssociationsChanged() = 0;
 };
 
 }  // namespace win32

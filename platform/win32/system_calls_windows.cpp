@@ -1,5 +1,8 @@
 #include "platform/win32/system_calls_windows.h"
 
+#include "framework/os/win32/handles.h"
+#include "framework/os/win32/system_text.h"
+
 #include <algorithm>
 #include <commctrl.h>
 #include <cstring>
@@ -39,18 +42,19 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
     }
 }
 
+UINT IconStyle(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::error: return MB_ICONERROR;
+        case BoxIcon::exclamation: return MB_ICONEXCLAMATION;
+        case BoxIcon::information: return MB_ICONINFORMATION;
+    }
+    return MB_ICONERROR;
+}
+
 }  // namespace
 
 std::wstring ProgramName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::wstring path = os::win32::ModulePath();
     std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
     std::size_t dot = name.find_last_of(L'.');
     return dot == std::wstring::npos ? name : name.substr(0, dot);
@@ -75,9 +79,8 @@ std::vector<CString> WindowsSystemCalls::Arguments() {
         return arguments;
     }
     int count = 0;
-    wchar_t** list = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    for (int i = 1; list && i < count; ++i) arguments.emplace_back(Utf8FromWide(list[i]));
-    if (list) ::LocalFree(list);
+    const os::win32::LocalMemory<wchar_t*> list(::CommandLineToArgvW(::GetCommandLineW(), &count));
+    for (int i = 1; list && i < count; ++i) arguments.emplace_back(Utf8FromWide(list.Get()[i]));
     return arguments;
 }
 
@@ -162,7 +165,7 @@ void WindowsSystemCalls::DrawIcon(PaintDc dc, int x, int y, Icon icon) {
 }
 
 void WindowsSystemCalls::MessageBox(Window owner, const CString& text, BoxIcon icon) {
-    const UINT type = MB_OK | (icon == BoxIcon::error ? MB_ICONERROR : MB_ICONEXCLAMATION);
+    const UINT type = MB_OK | IconStyle(icon);
     ::MessageBoxW(ToWindow(owner), ToWide(text).c_str(), m_caption.c_str(), type);
 }
 
@@ -236,8 +239,7 @@ unsigned WindowsSystemCalls::WinExec(const char* commandLine, int showCommand) {
         const DWORD code = ::GetLastError();
         return code < 32 ? static_cast<unsigned>(code) : 0;
     }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    const os::win32::UniqueHandle thread(process.hThread), started(process.hProcess);
     return 33;
 }
 

@@ -49,6 +49,13 @@ public:
     void RegCloseKey(RegKey key) override;
     bool Mbsstr(const char* text, const char* sub) override;
     unsigned WinExec(const char* commandLine, int showCommand) override;
+    std::optional<std::string> RegReadText(RegRoot root, const std::string& key,
+                                           const std::string& name) override;
+    long RegWriteDefault(RegRoot root, const std::string& key, const std::string& text) override;
+    long RegDeleteDefault(RegRoot root, const std::string& key, bool& empty) override;
+    long RegDeleteKey(RegRoot root, const std::string& key) override;
+    long RegDeleteTree(RegRoot root, const std::string& key) override;
+    void NotifyAssociationsChanged() override;
 
 private:
     std::wstring ToWide(const CString& text) const;

@@ -12,5 +12,7 @@
 #undef LoadIcon
 #undef MessageBox
 #undef RegOpenKey
+#undef RegDeleteKey
+#undef RegDeleteTree
 #undef SetDlgItemText
 #undef CreateDialog

@@ -4,7 +4,7 @@
 // fill_test_main.cpp).
 
 #include "tests/view/view_support.h"
-#include "fill/child_process.h"
+#include "framework/os/child_process.h"
 #include "fill/isolated_fill.h"
 
 #include <gtest/gtest.h>

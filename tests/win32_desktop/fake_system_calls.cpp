@@ -149,3 +149,102 @@ unsigned FakeSystemCalls::WinExec(const char* commandLine, int showCommand) {
     commandLines.push_back(commandLine);
     return winExecResult;
 }
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+const char* RootName(win32::RegRoot root) {
+    switch (root) {
+        case win32::RegRoot::classesRoot: return "HKCR";
+        case win32::RegRoot::currentUser: return "HKCU";
+        case win32::RegRoot::localMachine: return "HKLM";
+    }
+    return "?";
+}
+
+std::string FullKey(win32::RegRoot root, const std::string& key) {
+    return Lower(std::string(RootName(root)) + "\\" + key);
+}
+
+}  // namespace
+
+std::optional<std::string> FakeSystemCalls::DefaultOf(const std::string& fullKey) const {
+    const auto key = keys.find(Lower(fullKey));
+    if (key == keys.end()) return std::nullopt;
+    const auto value = key->second.find("");
+    if (value == key->second.end()) return std::nullopt;
+    return value->second;
+}
+
+bool FakeSystemCalls::HasKeysBelow(const std::string& fullKey) const {
+    const std::string prefix = fullKey + "\\";
+    const auto next = keys.lower_bound(prefix);
+    return next != keys.end() && next->first.rfind(prefix, 0) == 0;
+}
+
+std::optional<std::string> FakeSystemCalls::RegReadText(win32::RegRoot root, const std::string& key,
+                                                        const std::string& name) {
+    Record(std::string("RegGetValue ") + RootName(root) + "\\" + key + " [" + name + "]");
+    std::vector<std::string> places{FullKey(root, key)};
+    if (root == win32::RegRoot::classesRoot)
+        places = {Lower("HKCU\\Software\\Classes\\" + key), Lower("HKLM\\Software\\Classes\\" + key)};
+    for (const std::string& place : places) {
+        const auto found = keys.find(place);
+        if (found == keys.end()) continue;
+        const auto value = found->second.find(Lower(name));
+        if (value != found->second.end()) return value->second;
+    }
+    return std::nullopt;
+}
+
+long FakeSystemCalls::RegWriteDefault(win32::RegRoot root, const std::string& key, const std::string& text) {
+    Record(std::string("RegSetValue ") + RootName(root) + "\\" + key + " = " + text);
+    if (deniedRoots.count(RootName(root)) != 0) return win32::kRegAccessDenied;
+    if (!failingKey.empty() && Lower(key) == Lower(failingKey)) return 1021;  // ERROR_CANTWRITE
+    std::string path = FullKey(root, key);
+    keys[path][""] = text;
+    // The keys on the way are made too, as RegCreateKeyEx makes them.
+    for (std::size_t at = path.rfind('\\'); at != std::string::npos && at > 4; at = path.rfind('\\', at - 1))
+        keys.try_emplace(path.substr(0, at));
+    return win32::kRegSuccess;
+}
+
+long FakeSystemCalls::RegDeleteDefault(win32::RegRoot root, const std::string& key, bool& empty) {
+    Record(std::string("RegDeleteValue ") + RootName(root) + "\\" + key);
+    empty = false;
+    const auto found = keys.find(FullKey(root, key));
+    if (found == keys.end()) return win32::kRegNotFound;
+    if (deniedRoots.count(RootName(root)) != 0) return win32::kRegAccessDenied;
+    const bool had = found->second.erase("") == 1;
+    empty = found->second.empty() && !HasKeysBelow(found->first);
+    return had ? win32::kRegSuccess : win32::kRegNotFound;
+}
+
+long FakeSystemCalls::RegDeleteKey(win32::RegRoot root, const std::string& key) {
+    Record(std::string("RegDeleteKey ") + RootName(root) + "\\" + key);
+    const std::string path = FullKey(root, key);
+    if (keys.count(path) == 0) return win32::kRegNotFound;
+    if (deniedRoots.count(RootName(root)) != 0) return win32::kRegAccessDenied;
+    if (HasKeysBelow(path)) return win32::kRegAccessDenied;  // as Windows refuses it
+    keys.erase(path);
+    return win32::kRegSuccess;
+}
+
+long FakeSystemCalls::RegDeleteTree(win32::RegRoot root, const std::string& key) {
+    Record(std::string("RegDeleteTree ") + RootName(root) + "\\" + key);
+    const std::string path = FullKey(root, key);
+    if (keys.count(path) == 0) return win32::kRegNotFound;
+    if (deniedRoots.count(RootName(root)) != 0) return win32::kRegAccessDenied;
+    const std::string prefix = path + "\\";
+    for (auto it = keys.lower_bound(prefix); it != keys.end() && it->first.rfind(prefix, 0) == 0;)
+        it = keys.erase(it);
+    keys[path].clear();
+    return win32::kRegSuccess;
+}
+
+void FakeSystemCalls::NotifyAssociationsChanged() { Record("SHChangeNotify"); }

@@ -22,6 +22,15 @@ public:
     // Keys under HKEY_CLASSES_ROOT by name; a key without a default value
     // maps to nullopt.
     std::map<std::string, std::optional<std::string>> registry;
+    // The keys of the user's (HKEY_CURRENT_USER) and the machine's
+    // (HKEY_LOCAL_MACHINE) registry, as "HKCU\\path" and "HKLM\\path" in
+    // lower case, each with its text values by lower-case name ("": the
+    // default value). HKEY_CLASSES_ROOT reads the user's classes, then the
+    // machine's. A root in deniedRoots refuses every change (access denied);
+    // failingKey, when set, refuses to be written (an error of its own).
+    std::map<std::string, std::map<std::string, std::string>> keys;
+    std::set<std::string> deniedRoots;  // "HKCU", "HKLM"
+    std::string failingKey;
     bool iconic = false;
     win32::ClientRect clientRect{0, 0, 318, 58};
 
@@ -71,6 +80,17 @@ public:
     void RegCloseKey(win32::RegKey key) override;
     bool Mbsstr(const char* text, const char* sub) override;
     unsigned WinExec(const char* commandLine, int showCommand) override;
+    std::optional<std::string> RegReadText(win32::RegRoot root, const std::string& key,
+                                           const std::string& name) override;
+    long RegWriteDefault(win32::RegRoot root, const std::string& key, const std::string& text) override;
+    long RegDeleteDefault(win32::RegRoot root, const std::string& key, bool& empty) override;
+    long RegDeleteKey(win32::RegRoot root, const std::string& key) override;
+    long RegDeleteTree(win32::RegRoot root, const std::string& key) override;
+    void NotifyAssociationsChanged() override;
+
+    // The default value of a key of keys ("HKCU\\software\\classes\\.xfdf"),
+    // or nothing when the key or its default value is missing.
+    std::optional<std::string> DefaultOf(const std::string& fullKey) const;
 
     // Stand-ins for the handles.
     int window = 0;
@@ -79,6 +99,7 @@ public:
 
 private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
+    bool HasKeysBelow(const std::string& fullKey) const;
     std::string CursorName(win32::Cursor cursor) const;
 
     std::vector<std::string> m_keyNames;  // indexed by key handle - 1

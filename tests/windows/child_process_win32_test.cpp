@@ -1,7 +1,7 @@
 // The worker process of pdfform-view.exe (run under Wine): this test program
 // is started again as the child; PDFFORM_TEST_CHILD says what it does then,
 // before any test runs.
-#include "fill/child_process.h"
+#include "framework/os/child_process.h"
 
 #include "platform/win32/windows_api.h"
 

@@ -4,7 +4,7 @@
 #include "fill/file_bytes.h"
 #include "fill/fill_error.h"
 #include "framework/os/osfile.h"
-#include "view/win32/wide_text.h"
+#include "framework/os/win32/wide_text.h"
 #include "view/win32/xfdf_file.h"
 
 #include "platform/win32/windows_api.h"
@@ -18,6 +18,7 @@
 namespace fs = std::filesystem;
 using namespace pdfform;
 using namespace pdfform::win32;
+using namespace os::win32;
 
 namespace {
 
@@ -25,8 +26,8 @@ TEST(WideText, CzechAndAstralTextRoundTrips) {
     const std::string utf8 = "Příliš žluťoučký kůň ÚŮ «°» \xF0\x9F\x93\x84";
     const std::wstring wide = L"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 "
                               L"\u00DA\u016E \u00AB\u00B0\u00BB \U0001F4C4";
-    EXPECT_EQ(Wide(utf8), wide);
-    EXPECT_EQ(Utf8(wide), utf8);
+    EXPECT_EQ(WideFromUtf8(utf8), wide);
+    EXPECT_EQ(Utf8FromWide(wide), utf8);
     EXPECT_EQ(Utf8OfPath(PathOfUtf8("C:\\formuláře\\žádost.pdf")), "C:\\formuláře\\žádost.pdf");
     EXPECT_EQ(PathOfUtf8("C:\\formuláře").native(), L"C:\\formul\u00E1\u0159e");
 }

@@ -12,11 +12,12 @@
 #include "view/view_texts.h"
 #include "view/win32/registration_command.h"
 #include "view/win32/win32_texts.h"
-#include "view/win32/wide_text.h"
 #include "view/win32/windows_front.h"
 #include "view/win32/xfdf_file.h"
 
 #include "framework/os/osfile.h"
+#include "framework/os/win32/handles.h"
+#include "framework/os/win32/wide_text.h"
 #include "platform/win32/windows_api.h"
 // after windows.h
 #include <shellapi.h>
@@ -33,6 +34,7 @@
 
 namespace fs = std::filesystem;
 namespace w = pdfform::win32;
+namespace ow = os::win32;
 
 namespace {
 
@@ -42,10 +44,9 @@ constexpr int kExitUsage = 2;
 
 std::vector<std::wstring> Arguments() {
     int count = 0;
-    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    const ow::LocalMemory<wchar_t*> list(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::wstring> arguments;
-    for (int i = 0; list && i < count; ++i) arguments.emplace_back(list[i]);
-    if (list) LocalFree(list);
+    for (int i = 0; list && i < count; ++i) arguments.emplace_back(list.Get()[i]);
     return arguments;
 }
 
@@ -58,15 +59,14 @@ std::wstring LocalAppData() {
         const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
         if (length > 0 && length < size) return value.substr(0, length);
     }
-    wchar_t* known = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) folder = known;
-    CoTaskMemFree(known);
-    return folder;
+    ow::CoTaskMemory<wchar_t> known;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, known.Put())) && known)
+        return known.Get();
+    return {};
 }
 
 // The path in the form the portable parts of the program take: UTF-8 with "/".
-std::string Portable(const fs::path& path) { return w::Utf8(path.generic_wstring()); }
+std::string Portable(const fs::path& path) { return ow::Utf8FromWide(path.generic_wstring()); }
 
 // %LOCALAPPDATA%\pdfform, ready, with the old copies removed.
 fs::path ReadyCopyFolder(const fs::path& xfdfPath, const fs::path& formPath) {
@@ -75,20 +75,20 @@ fs::path ReadyCopyFolder(const fs::path& xfdfPath, const fs::path& formPath) {
         throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, "%LOCALAPPDATA%",
                                  "the local application data folder is not known");
     const fs::path folder = fs::path(base) / L"pdfform";
-    if (const std::string problem = pdfform::PrepareCopyFolder(w::Utf8OfPath(folder)); !problem.empty())
-        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, w::Utf8OfPath(folder), problem);
+    if (const std::string problem = pdfform::PrepareCopyFolder(ow::Utf8OfPath(folder)); !problem.empty())
+        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, ow::Utf8OfPath(folder), problem);
     pdfform::RemoveOldCopies(Portable(folder), pdfform::kFilledCopyLifetime,
                              {Portable(xfdfPath), Portable(formPath)});
     return folder;
 }
 
 fs::path CopyPathIn(const fs::path& folder, const fs::path& xfdfPath, const fs::path& formPath) {
-    fs::path copy = w::PathOfUtf8(
+    fs::path copy = ow::PathOfUtf8(
         pdfform::FilledCopyPath(Portable(folder), Portable(xfdfPath), Portable(formPath)));
     copy.make_preferred();
     std::error_code error;
     if (fs::equivalent(copy, formPath, error))
-        throw pdfform::FillError(pdfform::FillErrorKind::outputIsForm, w::Utf8OfPath(copy));
+        throw pdfform::FillError(pdfform::FillErrorKind::outputIsForm, ow::Utf8OfPath(copy));
     return copy;
 }
 
@@ -96,14 +96,14 @@ void ReportProblems(const std::vector<pdfform::FieldProblem>& problems) {
     if (problems.empty()) return;
     std::string english = "some values were not filled in:";
     for (const std::string& line : pdfform::EnglishProblems(problems)) english += "\n  " + line;
-    w::ShowMessage(w::BoxIcon::warning, pdfform::CzechProblems(problems), english);
+    w::ShowMessage(w::BoxIcon::exclamation, pdfform::CzechProblems(problems), english);
 }
 
 // A path of MAX_PATH characters or more, which pdfform.exe never writes and
 // Windows' programs do not all take, gets pdfform's message for it.
 bool RefuseLongPath(const fs::path& xfdfPath) {
     if (xfdfPath.native().size() < MAX_PATH) return false;
-    const std::string name = w::Utf8OfPath(xfdfPath);
+    const std::string name = ow::Utf8OfPath(xfdfPath);
     w::ShowMessage(w::BoxIcon::error, VIEW_TEXT_PATH_TOO_LONG + name, name + ": the path is too long");
     return true;
 }
@@ -114,7 +114,7 @@ int ShowXfdf(const std::wstring& argument) {
     if (error) xfdfPath = fs::path(argument);
     if (RefuseLongPath(xfdfPath)) return kExitFailed;
     try {
-        const std::string name = w::Utf8OfPath(xfdfPath);
+        const std::string name = ow::Utf8OfPath(xfdfPath);
         std::string bytes = w::ReadXfdfBytes(xfdfPath);
         const fs::path formPath = w::FormFileOf(xfdfPath, pdfform::ReadHrefIsolated(bytes, name));
         if (formPath.empty())
@@ -123,7 +123,7 @@ int ShowXfdf(const std::wstring& argument) {
         const fs::path copyPath = CopyPathIn(folder, xfdfPath, formPath);
         pdfform::RecordCopy(Portable(folder), Portable(copyPath));
         const auto problems = pdfform::FillListedCopy(
-            {w::Utf8OfPath(formPath), std::move(bytes), name, w::Utf8OfPath(copyPath)});
+            {ow::Utf8OfPath(formPath), std::move(bytes), name, ow::Utf8OfPath(copyPath)});
         w::OpenPdf(copyPath);
         ReportProblems(problems);
         return kExitOk;
@@ -151,7 +151,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     os::UseUtf8FileNames();
     const std::vector<std::wstring> arguments = Arguments();
     const std::wstring first = arguments.size() > 1 ? arguments[1] : L"";
-    if (arguments.size() == 2 && w::Utf8(first) == pdfform::kFillWorkerOption) return RunWorker();
+    if (arguments.size() == 2 && ow::Utf8FromWide(first) == pdfform::kFillWorkerOption) return RunWorker();
     if (first == L"--help" || first == L"-h" || first == L"/?") {
         w::ShowMessage(w::BoxIcon::information, WIN32_VIEW_TEXT_USAGE, WIN32_VIEW_ENGLISH_USAGE);
         return kExitOk;

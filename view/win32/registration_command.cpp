@@ -1,11 +1,11 @@
 #include "view/win32/registration_command.h"
 
-#include "view/win32/registration.h"
-#include "view/win32/wide_text.h"
 #include "view/win32/win32_texts.h"
 #include "view/win32/windows_front.h"
 
-#include "platform/win32/windows_api.h"
+#include "framework/os/win32/system_text.h"
+#include "framework/os/win32/wide_text.h"
+#include "platform/win32/xfdf_registration.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,6 +13,10 @@
 namespace pdfform::win32 {
 
 namespace {
+
+using ::win32::Registration;
+using ::win32::Scope;
+using os::win32::Utf8FromWide;
 
 struct Command {
     bool unregister = false;
@@ -49,15 +53,8 @@ std::optional<Command> Parse(const std::vector<std::wstring>& arguments) {
     return command;
 }
 
-std::wstring ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) return path.substr(0, length);
-        path.resize(path.size() * 2);
-    }
-}
+// The full path of pdfform-view.exe, in UTF-8.
+std::string ProgramPath() { return Utf8FromWide(os::win32::ModulePath()); }
 
 void Tell(const Command& command, BoxIcon icon, const std::string& czech, const std::string& english) {
     if (!command.quiet) ShowMessage(icon, czech, english);
@@ -65,7 +62,7 @@ void Tell(const Command& command, BoxIcon icon, const std::string& czech, const 
 
 // The status and the message of a registration or removal that failed.
 int Failed(const Command& command, const Registration& result) {
-    const std::string key = Utf8(result.detail);
+    const std::string& key = result.detail;
     const char* verb = command.unregister ? "cannot remove " : "cannot write ";
     if (result.outcome == Registration::Outcome::denied)
         Tell(command, BoxIcon::error, WIN32_VIEW_TEXT_NEEDS_ADMIN + key,
@@ -76,19 +73,20 @@ int Failed(const Command& command, const Registration& result) {
 }
 
 int Register(const Command& command) {
-    const std::wstring program = ProgramPath();
-    const Registration result = RegisterXfdfHandler(program, command.scope);
+    const std::string program = ProgramPath();
+    const Registration result =
+        ::win32::RegisterXfdfHandler(DesktopCalls(), program, WIN32_VIEW_TEXT_XFDF_TYPE, command.scope);
     const bool all = command.scope == Scope::machine;
     switch (result.outcome) {
         case Registration::Outcome::done:
             Tell(command, BoxIcon::information,
-                 (all ? WIN32_VIEW_TEXT_REGISTERED_ALL : WIN32_VIEW_TEXT_REGISTERED) + Utf8(program),
+                 (all ? WIN32_VIEW_TEXT_REGISTERED_ALL : WIN32_VIEW_TEXT_REGISTERED) + program,
                  std::string("now the program for .xfdf files") + (all ? " of all users: " : ": ") +
-                     Utf8(program));
+                     program);
             return kRegistrationDone;
         case Registration::Outcome::keptOther:
-            Tell(command, BoxIcon::warning, WIN32_VIEW_TEXT_KEPT + Utf8(result.detail),
-                 Utf8(result.detail) + " stays the program for .xfdf files");
+            Tell(command, BoxIcon::exclamation, WIN32_VIEW_TEXT_KEPT + result.detail,
+                 result.detail + " stays the program for .xfdf files");
             return kRegistrationKeptOther;
         case Registration::Outcome::denied:
         case Registration::Outcome::failed: break;
@@ -97,11 +95,11 @@ int Register(const Command& command) {
 }
 
 int Unregister(const Command& command) {
-    const Registration result = UnregisterXfdfHandler(command.scope);
+    const Registration result = ::win32::UnregisterXfdfHandler(DesktopCalls(), command.scope);
     if (result.outcome != Registration::Outcome::done) return Failed(command, result);
     const bool all = command.scope == Scope::machine;
     Tell(command, BoxIcon::information,
-         (all ? WIN32_VIEW_TEXT_UNREGISTERED_ALL : WIN32_VIEW_TEXT_UNREGISTERED) + Utf8(ProgramPath()),
+         (all ? WIN32_VIEW_TEXT_UNREGISTERED_ALL : WIN32_VIEW_TEXT_UNREGISTERED) + ProgramPath(),
          std::string("no longer the program for .xfdf files") + (all ? " of all users" : ""));
     return kRegistrationDone;
 }

@@ -1,8 +1,10 @@
 #include "view/win32/windows_front.h"
 
 #include "view/viewer_error.h"
-#include "view/win32/wide_text.h"
 
+#include "framework/os/win32/system_text.h"
+#include "framework/os/win32/wide_text.h"
+#include "platform/win32/system_calls_windows.h"
 #include "platform/win32/windows_api.h"
 // after windows.h
 #include <shellapi.h>
@@ -13,23 +15,16 @@ namespace pdfform::win32 {
 
 namespace {
 
-// The system's own words for error, in UTF-8, without the line break.
+// The system's own words for error, in UTF-8.
 std::string SystemText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words = length > 0 && text ? std::wstring(text, length) : std::wstring();
-    if (text) LocalFree(text);
-    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
-        words.pop_back();
-    return words.empty() ? "system error " + std::to_string(error) : Utf8(words);
+    const std::wstring words = os::win32::SystemErrorText(error);
+    return words.empty() ? "system error " + std::to_string(error) : os::win32::Utf8FromWide(words);
 }
 
 UINT IconStyle(BoxIcon icon) {
     switch (icon) {
         case BoxIcon::error: return MB_ICONERROR;
-        case BoxIcon::warning: return MB_ICONWARNING;
+        case BoxIcon::exclamation: return MB_ICONWARNING;
         case BoxIcon::information: return MB_ICONINFORMATION;
     }
     return MB_ICONERROR;
@@ -37,10 +32,16 @@ UINT IconStyle(BoxIcon icon) {
 
 }  // namespace
 
+::win32::SystemCalls& DesktopCalls() {
+    static ::win32::WindowsSystemCalls calls(::GetModuleHandleW(nullptr),
+                                             ::win32::WindowsSystemCalls::TextForm::utf8);
+    return calls;
+}
+
 void ShowMessage(BoxIcon icon, const std::string& czech, const std::string& english) {
     std::fprintf(stderr, "pdfform-view: %s\n", english.c_str());
     std::fflush(stderr);
-    MessageBoxW(nullptr, Wide(czech).c_str(), L"pdfform-view",
+    MessageBoxW(nullptr, os::win32::WideFromUtf8(czech).c_str(), L"pdfform-view",
                 MB_OK | MB_SETFOREGROUND | IconStyle(icon));
 }
 
@@ -56,7 +57,7 @@ void OpenPdf(const std::filesystem::path& path) {
     if (ShellExecuteExW(&launch)) return;
     const DWORD error = GetLastError();
     const auto result = reinterpret_cast<INT_PTR>(launch.hInstApp);
-    const std::string name = Utf8OfPath(path);
+    const std::string name = os::win32::Utf8OfPath(path);
     if (error == ERROR_NO_ASSOCIATION || result == SE_ERR_NOASSOC)
         throw ViewerError(ViewerError::Kind::missing, name, SystemText(ERROR_NO_ASSOCIATION));
     throw ViewerError(ViewerError::Kind::failed, name, SystemText(error));

@@ -4,8 +4,8 @@
 #include "fill/form_path.h"
 #include "fill/valid_utf8.h"
 #include "fill/fill_error.h"
-#include "view/win32/wide_text.h"
 
+#include "framework/os/win32/wide_text.h"
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
@@ -17,6 +17,10 @@
 #include <system_error>
 
 namespace pdfform::win32 {
+
+using os::win32::PathOfUtf8;
+using os::win32::Utf8OfCodePage;
+using os::win32::Utf8OfPath;
 
 namespace {
 

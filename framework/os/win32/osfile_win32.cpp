@@ -4,6 +4,9 @@
 // paths read as UTF-8.
 #include "framework/os/osfile.h"
 
+#include "framework/os/win32/handles.h"
+#include "framework/os/win32/system_text.h"
+#include "framework/os/win32/wide_text.h"
 #include "framework/os/win32/windows_headers.h"
 
 #include <algorithm>
@@ -25,13 +28,7 @@ bool g_utf8Names = false;
 // The UTF-16 form of a UTF-8 path; bytes that are no UTF-8 give an empty
 // name, which no file has.
 std::wstring Wide(const std::string& path) {
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                           static_cast<int>(path.size()), nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
-                          wide.data(), size);
-    return wide;
+    return win32::WideFromStrictUtf8(path);
 }
 
 DWORD AttributesOf(const std::string& path) {
@@ -180,11 +177,9 @@ DWORD MakerOf(const char* name) {
 
 bool ProcessIsGone(DWORD pid) {
     if (pid == ::GetCurrentProcessId()) return false;
-    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    const win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
     if (!process) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    ::CloseHandle(process);
-    return ended;
+    return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
 }
 
 // Removes the temporary files of ours in folder whose process has ended. A
@@ -192,20 +187,19 @@ bool ProcessIsGone(DWORD pid) {
 void RemoveStaleTemps(const std::string& folder) {
     if (!g_utf8Names) {
         WIN32_FIND_DATAA found;
-        HANDLE search = ::FindFirstFileA((folder + "~pf*.tmp").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return;
+        const win32::UniqueFind search(::FindFirstFileA((folder + "~pf*.tmp").c_str(), &found));
+        if (!search) return;
         do {
             const DWORD maker = MakerOf(found.cFileName);
             if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
                 ::DeleteFileA((folder + found.cFileName).c_str());
-        } while (::FindNextFileA(search, &found));
-        ::FindClose(search);
+        } while (::FindNextFileA(search.Get(), &found));
         return;
     }
     const std::wstring wideFolder = Wide(folder);
     WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((wideFolder + L"~pf*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
+    const win32::UniqueFind search(::FindFirstFileW((wideFolder + L"~pf*.tmp").c_str(), &found));
+    if (!search) return;
     do {
         // Our names are ASCII; any other name is no temporary file of ours.
         char name[MAX_PATH] = {};
@@ -217,8 +211,7 @@ void RemoveStaleTemps(const std::string& folder) {
         const DWORD maker = ascii ? MakerOf(name) : 0;
         if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
             ::DeleteFileW((wideFolder + found.cFileName).c_str());
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (::FindNextFileW(search.Get(), &found));
 }
 
 }  // namespace
@@ -368,15 +361,9 @@ void UseUtf8FileNames() {
 bool AnsiReading(const std::string& bytes, std::string& utf8) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
     if (ascii || HoldsZeroByte(bytes) || bytes.size() >= 4 * MAX_PATH) return false;
-    wchar_t wide[4 * MAX_PATH];
-    const int wideLength =
-        ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide, 4 * MAX_PATH);
-    if (wideLength <= 0) return false;
-    char buffer[12 * MAX_PATH];
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide, wideLength, buffer, sizeof buffer, nullptr, nullptr);
-    if (length <= 0) return false;
-    utf8.assign(buffer, static_cast<std::size_t>(length));
+    std::string reading = win32::Utf8OfCodePage(bytes, CP_ACP);
+    if (reading.empty()) return false;
+    utf8 = std::move(reading);
     return true;
 }
 
@@ -399,12 +386,8 @@ bool FullPath(const std::string& path, std::string& full) {
         wchar_t wideFull[MAX_PATH];
         const DWORD wideLength = ::GetFullPathNameW(Wide(path).c_str(), MAX_PATH, wideFull, nullptr);
         if (wideLength == 0 || wideLength >= MAX_PATH) return false;
-        char buffer[4 * MAX_PATH];
-        const int length = ::WideCharToMultiByte(CP_UTF8, 0, wideFull, static_cast<int>(wideLength), buffer,
-                                                 sizeof buffer, nullptr, nullptr);
-        if (length <= 0) return false;
-        full.assign(buffer, static_cast<std::size_t>(length));
-        return true;
+        full = win32::Utf8FromWide(std::wstring_view(wideFull, wideLength));
+        return !full.empty();
     }
     char buffer[MAX_PATH];
     char* filePart = nullptr;
@@ -415,44 +398,10 @@ bool FullPath(const std::string& path, std::string& full) {
     return true;
 }
 
-namespace {
-
-// The system's text in UTF-8, for a program whose texts are UTF-8.
-std::string DescribeInUtf8(DWORD osError) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        osError, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string description;
-    if (text && length > 0) {
-        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr,
-                                               nullptr);
-        description.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-        if (size > 0)
-            ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), description.data(), size, nullptr,
-                                  nullptr);
-    }
-    if (text) ::LocalFree(text);
-    return description;
-}
-
-}  // namespace
-
 std::string DescribeSystemError(long osError) {
     if (osError <= 0) return {};
-    if (g_utf8Names) {
-        std::string description = DescribeInUtf8(static_cast<DWORD>(osError));
-        while (!description.empty() && std::strchr(" .\r\n", description.back())) description.pop_back();
-        return description;
-    }
-    char* text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(osError), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string description(text ? text : "", text ? length : 0);
-    if (text) ::LocalFree(text);
-    while (!description.empty() && std::strchr(" .\r\n", description.back())) description.pop_back();
-    return description;
+    const std::wstring words = win32::SystemErrorText(static_cast<unsigned long>(osError));
+    return g_utf8Names ? win32::Utf8FromWide(words) : win32::AnsiFromWide(words);
 }
 
 }  // namespace os

@@ -1,6 +1,6 @@
 // Child processes on POSIX systems: fork, limits with setrlimit, exec, and
 // a wall-clock deadline kept by the parent.
-#include "fill/child_process.h"
+#include "framework/os/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

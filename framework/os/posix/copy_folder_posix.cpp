@@ -1,6 +1,6 @@
 // The folder of the filled copies on POSIX systems, and its list, opened so
 // that no link planted in the folder leads the program elsewhere.
-#include "view/filled_copy.h"
+#include "framework/os/copy_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

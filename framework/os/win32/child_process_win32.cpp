@@ -1,8 +1,11 @@
 // Child processes on Windows: CreateProcessW in a job object that limits
 // the memory of the process and ends it with the job, pipes for its
 // standard input and output, and a wall-clock deadline kept by the parent.
-#include "fill/child_process.h"
+#include "framework/os/child_process.h"
 
+#include "framework/os/win32/handles.h"
+#include "framework/os/win32/system_text.h"
+#include "framework/os/win32/wide_text.h"
 #include "framework/os/win32/windows_headers.h"
 
 #include <algorithm>
@@ -13,51 +16,9 @@ namespace pdfform {
 
 namespace {
 
-// A handle, closed on every path out.
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-    HANDLE* put() {
-        Close();
-        return &handle_;
-    }
-    HANDLE release() {
-        HANDLE handle = handle_;
-        handle_ = nullptr;
-        return handle;
-    }
-    void Close() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
-
-std::wstring Wide(const std::string& utf8) {
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                           0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                              nullptr, nullptr);
-    return utf8;
-}
+using Handle = os::win32::UniqueHandle;
+using os::win32::Utf8FromWide;
+using os::win32::WideFromUtf8;
 
 // One argument as CommandLineToArgvW and the C runtime read it back:
 // quoted, with the backslashes before a quote doubled.
@@ -81,7 +42,7 @@ std::wstring CommandLine(const std::vector<std::string>& argv) {
     std::wstring line;
     for (const std::string& argument : argv) {
         if (!line.empty()) line += L' ';
-        AppendQuoted(line, Wide(argument));
+        AppendQuoted(line, WideFromUtf8(argument));
     }
     return line;
 }
@@ -89,8 +50,8 @@ std::wstring CommandLine(const std::vector<std::string>& argv) {
 // A pipe whose one end the child inherits; ours is not inherited.
 bool MakePipe(Handle& read, Handle& write, bool childReads) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    if (!::CreatePipe(read.put(), write.put(), &inherit, 0)) return false;
-    return ::SetHandleInformation(childReads ? write.get() : read.get(), HANDLE_FLAG_INHERIT, 0) != 0;
+    if (!::CreatePipe(read.Put(), write.Put(), &inherit, 0)) return false;
+    return ::SetHandleInformation(childReads ? write.Get() : read.Get(), HANDLE_FLAG_INHERIT, 0) != 0;
 }
 
 // What a thread moves through a pipe while the parent waits for the child.
@@ -122,19 +83,18 @@ DWORD WINAPI ReadAll(void* argument) {
 }
 
 // A job that ends its processes when it is closed, with the memory limit.
-HANDLE MakeJob(const ChildLimits& limits) {
-    HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
-    if (job == nullptr) return nullptr;
+Handle MakeJob(const ChildLimits& limits) {
+    Handle job(::CreateJobObjectW(nullptr, nullptr));
+    if (!job) return job;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
     info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
                                             JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
     info.ProcessMemoryLimit = static_cast<SIZE_T>(limits.memoryBytes);
-    if (::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info)) return job;
+    if (::SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &info, sizeof info)) return job;
     // A system that keeps no memory limits still ends the child with the job.
     info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info)) return job;
-    ::CloseHandle(job);
-    return nullptr;
+    if (::SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &info, sizeof info)) return job;
+    return Handle();
 }
 
 ChildOutcome NotStarted() {
@@ -157,42 +117,42 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& i
     if (!MakePipe(inRead, inWrite, true) || !MakePipe(outRead, outWrite, false) ||
         (limits.captureErrors && !MakePipe(errRead, errWrite, false)))
         return NotStarted();
-    Handle job(MakeJob(limits));
-    if (job.get() == nullptr) return NotStarted();
+    Handle job = MakeJob(limits);
+    if (!job) return NotStarted();
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead.get();
-    startup.hStdOutput = outWrite.get();
-    startup.hStdError = limits.captureErrors ? errWrite.get() : ::GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = inRead.Get();
+    startup.hStdOutput = outWrite.Get();
+    startup.hStdError = limits.captureErrors ? errWrite.Get() : ::GetStdHandle(STD_ERROR_HANDLE);
     std::wstring line = CommandLine(argv);
-    const std::wstring program = Wide(argv[0]);
+    const std::wstring program = WideFromUtf8(argv[0]);
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
                           CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
         return NotStarted();
     Handle processHandle(process.hProcess), thread(process.hThread);
-    if (!::AssignProcessToJobObject(job.get(), process.hProcess)) {
+    if (!::AssignProcessToJobObject(job.Get(), process.hProcess)) {
         ChildOutcome failed = NotStarted();
         ::TerminateProcess(process.hProcess, 1);
         return failed;
     }
     ::ResumeThread(process.hThread);
-    inRead.Close();
-    outWrite.Close();
-    errWrite.Close();
+    inRead.Reset();
+    outWrite.Reset();
+    errWrite.Reset();
 
-    Transfer in{inWrite.release(), input}, out{outRead.get(), {}}, err{errRead.get(), {}};  // the writer closes in's pipe
+    Transfer in{inWrite.Release(), input}, out{outRead.Get(), {}}, err{errRead.Get(), {}};  // the writer closes in's pipe
     Handle writer(::CreateThread(nullptr, 0, WriteAll, &in, 0, nullptr));
     Handle reader(::CreateThread(nullptr, 0, ReadAll, &out, 0, nullptr));
     Handle errorReader(limits.captureErrors ? ::CreateThread(nullptr, 0, ReadAll, &err, 0, nullptr) : nullptr);
-    if (writer.get() == nullptr) ::CloseHandle(in.pipe);
+    if (writer.Get() == nullptr) ::CloseHandle(in.pipe);
 
     ChildOutcome outcome;
     const auto wait = static_cast<DWORD>(limits.time.count());
     if (::WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT) {
-        ::TerminateJobObject(job.get(), 1);
+        ::TerminateJobObject(job.Get(), 1);
         ::WaitForSingleObject(process.hProcess, INFINITE);
         outcome.end = ChildOutcome::End::timedOut;
     } else {
@@ -203,23 +163,15 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& i
     }
     // The process is gone and closing the job ends any it started, so the
     // pipes reach their ends.
-    job.Close();
-    for (HANDLE worker : {writer.get(), reader.get(), errorReader.get()})
+    job.Reset();
+    for (HANDLE worker : {writer.Get(), reader.Get(), errorReader.Get()})
         if (worker != nullptr) ::WaitForSingleObject(worker, INFINITE);
-    if (reader.get() != nullptr) outcome.output = std::move(out.bytes);
-    if (errorReader.get() != nullptr) outcome.errors = std::move(err.bytes);
+    if (reader.Get() != nullptr) outcome.output = std::move(out.bytes);
+    if (errorReader.Get() != nullptr) outcome.errors = std::move(err.bytes);
     return outcome;
 }
 
-std::string OwnExecutable() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) return Utf8(path.substr(0, length));
-        path.resize(path.size() * 2);
-    }
-}
+std::string OwnExecutable() { return Utf8FromWide(os::win32::ModulePath()); }
 
 std::string DescribeEnd(const ChildOutcome& outcome, const ChildLimits& limits) {
     switch (outcome.end) {

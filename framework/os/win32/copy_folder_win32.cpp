@@ -2,10 +2,10 @@
 // user's local application data is the user's alone already, so the folder
 // takes the permissions it inherits from there, and its list needs only to be
 // a plain file (no link, no folder, no device). Paths are UTF-8.
-#include "view/filled_copy.h"
+#include "framework/os/copy_folder.h"
 
-#include "fill/fs_path.h"
-#include "platform/win32/windows_api.h"
+#include "framework/os/win32/wide_text.h"
+#include "framework/os/win32/windows_headers.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +34,7 @@ bool IsPlainList(const std::filesystem::path& path) {
 }  // namespace
 
 std::string PrepareCopyFolder(const std::string& folder) {
-    const std::filesystem::path path = PathOf(folder);
+    const std::filesystem::path path = os::win32::PathOfUtf8(folder);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (!::CreateDirectoryW(path.c_str(), nullptr)) {
@@ -50,7 +50,7 @@ std::string PrepareCopyFolder(const std::string& folder) {
 }
 
 std::optional<std::string> ReadCopyList(const std::string& path) {
-    const std::filesystem::path file = PathOf(path);
+    const std::filesystem::path file = os::win32::PathOfUtf8(path);
     if (!IsPlainList(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<std::string> ReadCopyList(const std::string& path) {
 }
 
 bool AppendToCopyList(const std::string& path, const std::string& text) {
-    const std::filesystem::path file = PathOf(path);
+    const std::filesystem::path file = os::win32::PathOfUtf8(path);
     if (!IsPlainList(file)) return false;
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << text;

@@ -6,13 +6,18 @@
 //   pdfform.xfdf                           (default) = the type's name
 //   pdfform.xfdf\DefaultIcon               (default) = "<program>",0
 //   pdfform.xfdf\shell\open\command        (default) = "<program>" "%1"
+//
+// Written over the seam of system_calls.h, so that its rules run in tests
+// against the recording fake. Texts are UTF-8.
 #pragma once
+
+#include "platform/win32/system_calls.h"
 
 #include <string>
 
-namespace pdfform::win32 {
+namespace win32 {
 
-inline constexpr const wchar_t* kXfdfProgId = L"pdfform.xfdf";
+inline constexpr const char* kXfdfProgId = "pdfform.xfdf";
 
 enum class Scope {
     user,     // HKEY_CURRENT_USER\Software\Classes
@@ -29,21 +34,23 @@ struct Registration {
     Outcome outcome;
     // keptOther: the other program (its type's name and ProgID);
     // denied, failed: the key, with its root.
-    std::wstring detail;
+    std::string detail;
 };
 
 // Makes program (the full path of pdfform-view.exe) the program for .xfdf
-// files in scope, unless another program holds them already:
+// files in scope, under the type's name typeName, unless another program
+// holds them already:
 //   user:    the user's choice in Explorer (UserChoice), another ProgID as
 //            the .xfdf default of the user's classes, or of the machine's;
 //   machine: another ProgID as the .xfdf default of the machine's classes.
 // A registration of ours is written afresh (the program may have moved).
 // On a failure, what was written is removed again.
-Registration RegisterXfdfHandler(const std::wstring& program, Scope scope);
+Registration RegisterXfdfHandler(SystemCalls& calls, const std::string& program,
+                                 const std::string& typeName, Scope scope);
 
 // Removes what RegisterXfdfHandler writes in scope: the ProgID, and the
 // .xfdf default (with the .xfdf key, when nothing else is left in it) where
 // it names our ProgID. Everything else stays.
-Registration UnregisterXfdfHandler(Scope scope);
+Registration UnregisterXfdfHandler(SystemCalls& calls, Scope scope);
 
-}  // namespace pdfform::win32
+}  // namespace win32
