@@ -2,12 +2,11 @@
 
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
+#include "framework/fnv_hash.h"
 #include "fill/fs_path.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -77,18 +76,6 @@ bool IsOldCopy(const fs::path& path, std::chrono::seconds maxAge) {
     return !error && fs::file_time_type::clock::now() - changed > maxAge;
 }
 
-// Eight hexadecimal digits of the 64-bit FNV-1a hash of text.
-std::string ShortHash(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>((hash >> 32) ^ (hash & 0xFFFFFFFFu)));
-    return digits;
-}
-
 // The first bytes of text up to max, not cutting a UTF-8 sequence.
 std::string CutTo(std::string text, std::size_t max) {
     if (text.size() <= max) return text;
@@ -115,7 +102,7 @@ std::string FilledCopyPath(const std::string& folder, const std::string& xfdfPat
     if (EndsWithNoCase(stem, ".xfdf")) stem.resize(stem.size() - 5);
     std::replace_if(stem.begin(), stem.end(), IsControl, '_');
     if (stem.empty()) stem = "form";
-    const std::string base = folder + "/" + CutTo(stem, kMaxStemBytes) + "-" + ShortHash(xfdfPath);
+    const std::string base = folder + "/" + CutTo(stem, kMaxStemBytes) + "-" + Fnv1a32FoldedHex(xfdfPath);
     const std::string path = base + ".pdf";
     return SameFile(path, formPath) ? base + ".filled.pdf" : path;
 }
