@@ -1,5 +1,7 @@
 // The window of pdfform-view while it fills a form: pdfform's own progress
-// window, saying "Vyplňuji PDF tiskopis…" and the form's name.
+// window, saying "Vyplňuji PDF tiskopis…" and the form's name. One
+// implementation per desktop: fill_progress_gtk.cpp, and
+// win32/fill_progress_win32.cpp over platform/win32/work_progress.h.
 #pragma once
 
 #include "fill/fill_problem.h"

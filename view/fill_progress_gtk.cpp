@@ -1,5 +1,7 @@
 #include "view/fill_progress.h"
 
+#include "view/view_texts.h"
+
 #include "platform/gtk/progress_window.h"
 
 #include <chrono>
@@ -11,7 +13,7 @@ namespace pdfform {
 
 namespace {
 
-constexpr const char* kFillingText = "Vyplňuji PDF tiskopis…";
+constexpr const char* kFillingText = VIEW_TEXT_FILLING;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 std::string FileNameOf(const std::string& path) {

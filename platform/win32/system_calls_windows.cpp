@@ -118,6 +118,14 @@ void WindowsSystemCalls::DestroyWindow(Window window) {
     ::DestroyWindow(ToWindow(window));
 }
 
+void WindowsSystemCalls::PumpMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
 void WindowsSystemCalls::SetIcon(Window window, Icon icon, bool big) {
     ::SendMessageW(ToWindow(window), WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                    reinterpret_cast<LPARAM>(icon));

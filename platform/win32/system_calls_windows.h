@@ -31,6 +31,7 @@ public:
     void ShowWindow(Window window, int showCommand) override;
     void UpdateWindow(Window window) override;
     void DestroyWindow(Window window) override;
+    void PumpMessages() override;
     void SetIcon(Window window, Icon icon, bool big) override;
     void SetDlgItemText(Window window, int controlId, const CString& text) override;
     bool IsIconic(Window window) override;

@@ -31,10 +31,13 @@ win32::Icon FakeSystemCalls::LoadIcon(unsigned id) {
 
 win32::Window FakeSystemCalls::CreateDialog(unsigned templateId, win32::DialogMessages& handler) {
     Record("CreateDialog " + std::to_string(templateId));
-    dialog = &handler;
-    handler.OnInitDialog(&window);
-    Record("CreateDialog done");
-    return &window;
+    if (!dialogFails) {
+        dialog = &handler;
+        handler.OnInitDialog(&window);
+        Record("CreateDialog done");
+    }
+    if (onCreateDialog) onCreateDialog();
+    return dialogFails ? nullptr : &window;
 }
 
 void FakeSystemCalls::ShowWindow(win32::Window, int showCommand) {

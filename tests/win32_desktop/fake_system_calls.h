@@ -6,6 +6,7 @@
 
 #include "platform/win32/system_calls.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,6 +33,8 @@ public:
     std::set<std::string> deniedRoots;  // "HKCU", "HKLM"
     std::string failingKey;
     bool iconic = false;
+    bool dialogFails = false;              // CreateDialog gives no window
+    std::function<void()> onCreateDialog;  // run at the end of CreateDialog
     win32::ClientRect clientRect{0, 0, 318, 58};
 
     // What the fake saw.
@@ -46,6 +49,7 @@ public:
     std::map<int, std::string> controls;   // the texts of the dialog's controls
     win32::DialogMessages* dialog = nullptr;  // of the dialog made, until destroyed
     int openKeys = 0;
+    int pumps = 0;  // calls of PumpMessages (not recorded: there are many)
 
     FakeSystemCalls();
 
@@ -62,6 +66,7 @@ public:
     void ShowWindow(win32::Window window, int showCommand) override;
     void UpdateWindow(win32::Window window) override;
     void DestroyWindow(win32::Window window) override;
+    void PumpMessages() override { ++pumps; }
     void SetIcon(win32::Window window, win32::Icon icon, bool big) override;
     void SetDlgItemText(win32::Window window, int controlId, const CString& text) override;
     bool IsIconic(win32::Window window) override;

@@ -7,6 +7,7 @@
 #include "fill/fill_form.h"
 #include "fill/fill_worker.h"
 #include "fill/isolated_fill.h"
+#include "view/fill_progress.h"
 #include "view/filled_copy.h"
 #include "view/view_messages.h"
 #include "view/view_texts.h"
@@ -122,8 +123,10 @@ int ShowXfdf(const std::wstring& argument) {
         const fs::path folder = ReadyCopyFolder(xfdfPath, formPath);
         const fs::path copyPath = CopyPathIn(folder, xfdfPath, formPath);
         pdfform::RecordCopy(Portable(folder), Portable(copyPath));
-        const auto problems = pdfform::FillListedCopy(
-            {ow::Utf8OfPath(formPath), std::move(bytes), name, ow::Utf8OfPath(copyPath)});
+        const std::string form = ow::Utf8OfPath(formPath);
+        const auto problems = pdfform::FillShowingProgress(
+            [&] { return pdfform::FillListedCopy({form, std::move(bytes), name, ow::Utf8OfPath(copyPath)}); },
+            form, true);
         w::OpenPdf(copyPath);
         ReportProblems(problems);
         return kExitOk;
