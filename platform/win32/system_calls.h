@@ -86,8 +86,8 @@ public:
     virtual void UpdateWindow(Window window) = 0;
     virtual void DestroyWindow(Window window) = 0;
     // PeekMessageW with PM_REMOVE, TranslateMessage and DispatchMessageW
-    // until no message is waiting: the program's windows paint and move
-    // while it waits for work of another thread.
+    // until no message is waiting, a few hundred at most: the program's
+    // windows paint and move while it waits for work of another thread.
     virtual void PumpMessages() = 0;
     // SendMessageW with WM_SETICON, ICON_BIG or ICON_SMALL.
     virtual void SetIcon(Window window, Icon icon, bool big) = 0;

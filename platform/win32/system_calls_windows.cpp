@@ -119,8 +119,11 @@ void WindowsSystemCalls::DestroyWindow(Window window) {
 }
 
 void WindowsSystemCalls::PumpMessages() {
+    // A bounded number per call: a message that keeps coming back (a paint
+    // left unvalidated) must not keep the caller from its own work.
+    constexpr int kMostPerCall = 256;
     MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (int n = 0; n < kMostPerCall && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++n) {
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }

@@ -56,10 +56,19 @@ runner=$!
 seen=no
 left_with_viewer=no
 while kill -0 "$runner" 2>/dev/null; do
+  # The viewer's log is read before the window is looked for, so that a
+  # viewer started after the look is not taken for one started before it.
+  viewer_started=no
+  [ -s recorder.log ] && viewer_started=yes
   if window_shown; then
     seen=yes
-    # The viewer has started while the window was still there.
-    [ -s recorder.log ] && left_with_viewer=yes
+    # The viewer has started and the window is still there half a second
+    # later (the X server takes a moment to drop a window the program has
+    # destroyed).
+    if [ "$viewer_started" = yes ]; then
+      sleep 0.5
+      window_shown && left_with_viewer=yes
+    fi
   fi
   sleep 0.1
 done
