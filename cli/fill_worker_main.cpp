@@ -1,9 +1,9 @@
 // pdfform-fill: the fill worker of pdfform-convert --pdf. pdfform-convert
 // starts it with a hidden option and sends it the request on standard
-// input (see fill/isolated_fill.h); it is not run by hand.
+// input (see fill/process/isolated_fill.h); it is not run by hand.
 
-#include "fill/fill_worker.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/fill_worker.h"
+#include "fill/process/isolated_fill.h"
 
 #include <cstdio>
 #include <cstring>

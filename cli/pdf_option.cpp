@@ -3,7 +3,7 @@
 #include "cli/process_io.h"
 #include "fill/file_bytes.h"
 #include "fill/fill_messages.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/isolated_fill.h"
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
 

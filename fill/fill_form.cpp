@@ -1,9 +1,9 @@
 #include "fill/fill_form.h"
 
-#include "fill/copy_writer.h"
+#include "fill/pdf/copy_writer.h"
 #include "fill/file_bytes.h"
-#include "fill/form_path.h"
-#include "fill/qpdf_fill.h"
+#include "fill/xfdf/form_path.h"
+#include "fill/pdf/qpdf_fill.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,12 +2,12 @@
 // copy of the form and writes it as a new PDF file whose fields carry their
 // appearance, drawn in a font that has their letters, so that any PDF viewer
 // and printer shows the values. No toolkit is needed; the programs run it in
-// a worker process (see fill/isolated_fill.h).
+// a worker process (see fill/process/isolated_fill.h).
 #pragma once
 
 #include "fill/fill_problem.h"
 #include "fill/fill_error.h"
-#include "fill/xfdf_reader.h"
+#include "fill/xfdf/xfdf_reader.h"
 
 #include <string>
 #include <vector>
@@ -21,7 +21,7 @@ std::string FormPathOf(const std::string& xfdfPath, const XfdfData& xfdf);
 // How the copy is made.
 struct FillOptions {
     // The fields' appearances become part of the pages and the copy has no
-    // fields left (see FlattenFields in fill/field_flattening.h).
+    // fields left (see FlattenFields in fill/pdf/field_flattening.h).
     bool flatten = false;
 };
 

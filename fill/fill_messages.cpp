@@ -1,6 +1,6 @@
 #include "fill/fill_messages.h"
 
-#include "fill/utf8_text.h"
+#include "fill/xfdf/utf8_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Fuzz target: the filling of a form, on mutated forms and XFDF files. The
 // XFDF file is read here, in the fuzzer's process; the form is filled by
-// the fill worker (see fill/isolated_fill.h), as pdfform-view and
+// the fill worker (see fill/process/isolated_fill.h), as pdfform-view and
 // pdfform-convert --pdf fill it: the program named in PDFFORM_FILL_WORKER,
 // pdfform-fill built with the sanitizers. A crash of the worker inside a PDF library is
 // what the worker is there to contain; a crash in the program's own code,
@@ -17,9 +17,9 @@
 
 #include "fuzz/require.h"
 #include "fuzz/work_folder.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/isolated_fill.h"
 #include "fill/fill_error.h"
-#include "fill/xfdf_reader.h"
+#include "fill/xfdf/xfdf_reader.h"
 
 #include <unistd.h>
 

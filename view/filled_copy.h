@@ -7,7 +7,7 @@
 #pragma once
 
 #include "fill/fill_problem.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/isolated_fill.h"
 #include "framework/os/copy_folder.h"
 
 #include <chrono>

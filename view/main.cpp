@@ -3,8 +3,8 @@
 // written to the user's cache folder; the viewer is started, not waited for.
 
 #include "fill/fill_form.h"
-#include "fill/fill_worker.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/fill_worker.h"
+#include "fill/process/isolated_fill.h"
 #include "platform/gtk/glib_ptr.h"
 #include "view/desktop_front.h"
 #include "view/fill_progress.h"

@@ -1,9 +1,9 @@
 // Field appearances: reading the default appearance, laying out text (one
 // line, several lines, combs, list boxes) and the content written for it.
 
-#include "fill/appearance_fonts.h"
-#include "fill/appearance_layout.h"
-#include "fill/appearance_stream.h"
+#include "fill/appearance/appearance_fonts.h"
+#include "fill/appearance/appearance_layout.h"
+#include "fill/appearance/appearance_stream.h"
 
 #include <gtest/gtest.h>
 

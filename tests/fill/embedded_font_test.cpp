@@ -3,10 +3,10 @@
 // TrueType font draws as every viewer draws them.
 
 #include "tests/view/view_support.h"
-#include "fill/appearance_layout.h"
-#include "fill/embedded_form_font.h"
-#include "fill/qpdf_form.h"
-#include "fill/truetype_program.h"
+#include "fill/appearance/appearance_layout.h"
+#include "fill/appearance/embedded_form_font.h"
+#include "fill/pdf/qpdf_form.h"
+#include "fill/appearance/truetype_program.h"
 
 #include <gtest/gtest.h>
 

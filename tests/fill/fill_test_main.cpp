@@ -4,8 +4,8 @@
 // may: "crash" (SIGSEGV), "hang", or "halfway" (killed while it writes the
 // filled copy beside its place).
 
-#include "fill/fill_worker.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/fill_worker.h"
+#include "fill/process/isolated_fill.h"
 #include "framework/cfile.h"
 
 #include <gtest/gtest.h>

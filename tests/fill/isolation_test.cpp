@@ -5,7 +5,7 @@
 
 #include "tests/view/view_support.h"
 #include "framework/os/child_process.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/isolated_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pure steps: where the form is and which values go into which fields.
 
-#include "fill/fill_plan.h"
-#include "fill/form_path.h"
+#include "fill/plan/fill_plan.h"
+#include "fill/xfdf/form_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Form addresses that the filling refuses, and how: of another computer or
 // with a zero byte.
 
-#include "fill/form_path.h"
+#include "fill/xfdf/form_path.h"
 #include "fill/fill_error.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // the errors.
 
 #include "tests/view/view_support.h"
-#include "fill/valid_utf8.h"
+#include "fill/xfdf/valid_utf8.h"
 #include "fill/fill_error.h"
-#include "fill/xfdf_reader.h"
+#include "fill/xfdf/xfdf_reader.h"
 
 #include <gtest/gtest.h>
 

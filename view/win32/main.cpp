@@ -5,8 +5,8 @@
 // current user (or, with --all-users, of the machine), or no longer.
 
 #include "fill/fill_form.h"
-#include "fill/fill_worker.h"
-#include "fill/isolated_fill.h"
+#include "fill/process/fill_worker.h"
+#include "fill/process/isolated_fill.h"
 #include "view/fill_progress.h"
 #include "view/filled_copy.h"
 #include "view/view_messages.h"

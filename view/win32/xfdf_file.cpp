@@ -1,8 +1,8 @@
 #include "view/win32/xfdf_file.h"
 
 #include "fill/file_bytes.h"
-#include "fill/form_path.h"
-#include "fill/valid_utf8.h"
+#include "fill/xfdf/form_path.h"
+#include "fill/xfdf/valid_utf8.h"
 #include "fill/fill_error.h"
 
 #include "framework/os/win32/wide_text.h"

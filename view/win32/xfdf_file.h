@@ -2,7 +2,7 @@
 // path, and with the form's path read as pdfform.exe writes it there.
 #pragma once
 
-#include "fill/xfdf_reader.h"
+#include "fill/xfdf/xfdf_reader.h"
 
 #include <filesystem>
 #include <string>

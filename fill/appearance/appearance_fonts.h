@@ -1,0 +1,113 @@
+// The fonts that field appearances are drawn in. A standard font of the form
+// (Helvetica, Times, Courier, not embedded) is used where its encoding has
+// every character of the text: the encoding its dictionary names (a base
+// encoding with the glyphs its /Differences put in), or WinAnsiEncoding
+// added to a copy of it where it names none. A TrueType font embedded in the
+// form is used where its encoding and its program draw every character (see
+// embedded_form_font.h). Otherwise our own embedded font (DejaVu Sans) is
+// used, added to the document once and shared by every appearance;
+// characters it lacks are drawn as "?".
+#pragma once
+
+#include "fill/appearance/appearance_layout.h"
+#include "fill/appearance/font_data.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pdfform {
+
+struct EmbeddedFormFont;
+
+// A single-byte encoding of a font: byte -> character (0: none), and the
+// character -> byte table drawn with (sorted by character; the lowest byte
+// of a character that several have).
+struct ByteEncoding {
+    std::array<char32_t, 256> chars{};
+    std::vector<fontdata::CodeValue> bytes;
+};
+
+// The encoding of a simple font's /Encoding entry: a base encoding's name,
+// or a dictionary of a base encoding (StandardEncoding when it names none)
+// and /Differences. Null for what is not drawn with here (other names, CMaps).
+std::shared_ptr<const ByteEncoding> EncodingOf(QPDFObjectHandle encoding);
+
+// A font chosen to draw one text.
+class DrawingFont : public TextMeasure {
+public:
+    double Advance(char32_t c) const override;
+    int Ascent() const override;
+    int Descent() const override;
+    int Top(char32_t c) const override;
+    int Bottom(char32_t c) const override;
+
+    // The font dictionary to put in the appearance's resources.
+    QPDFObjectHandle Object() const { return object_; }
+    // Is it our own embedded font, not one of the form's?
+    bool IsEmbedded() const { return sans_ != nullptr; }
+    // Our embedded font's name in resources: "PdfformSans", "PdfformSansBold".
+    std::string ResourceName() const { return sans_ == &fontdata::kSansBoldFace ? "PdfformSansBold" : "PdfformSans"; }
+
+    // text as a string operand of this font (every character drawable).
+    std::string Encode(const std::u32string& text) const;
+
+private:
+    friend class FontShelf;
+    QPDFObjectHandle object_;
+    const fontdata::StandardFont* standard_ = nullptr;  // a standard font of the form, or
+    std::shared_ptr<const ByteEncoding> encoding_;      //   (and its encoding), or
+    std::shared_ptr<const EmbeddedFormFont> formProgram_;  // a font embedded in the form, or
+    const fontdata::SansFace* sans_ = nullptr;          // our embedded one
+};
+
+// The text to draw and the font to draw it in.
+struct FontChoice {
+    DrawingFont font;
+    std::u32string text;     // what was asked, with characters no font has as "?"
+    std::u32string missing;  // those characters, each once, in order
+};
+
+class FontShelf {
+public:
+    explicit FontShelf(QPDF& document) : document_(document) {}
+
+    // The font for text in an appearance whose default appearance names
+    // formFont (null when it names none, or none that the form has). Our
+    // embedded font is DejaVu Sans Bold where formFont is bold.
+    FontChoice Choose(QPDFObjectHandle formFont, const std::u32string& text);
+
+private:
+    QPDFObjectHandle EmbeddedFont(const fontdata::SansFace& face);
+    QPDFObjectHandle WithEncoding(QPDFObjectHandle formFont);
+    std::shared_ptr<const ByteEncoding> FontEncoding(QPDFObjectHandle formFont);
+    std::shared_ptr<const EmbeddedFormFont> FormProgram(QPDFObjectHandle formFont);
+    bool ChooseStandard(QPDFObjectHandle formFont, FontChoice& choice);
+    bool ChooseFormProgram(QPDFObjectHandle formFont, FontChoice& choice);
+
+    QPDF& document_;
+    std::map<const fontdata::SansFace*, QPDFObjectHandle> embedded_;
+    std::map<QPDFObjGen, QPDFObjectHandle> withEncoding_;
+    std::map<QPDFObjGen, std::shared_ptr<const ByteEncoding>> encodings_;
+    std::map<QPDFObjGen, std::shared_ptr<const EmbeddedFormFont>> formPrograms_;  // null: not drawn with
+};
+
+// The character a glyph name stands for ("ccaron", "uni010D", "u010D"), or
+// 0 when it is not one of the characters drawn here.
+char32_t GlyphCharacter(const std::string& name);
+
+// The glyph of the embedded font (face) for c; false when it has none.
+bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph, const fontdata::SansFace& face = fontdata::kSansFace);
+
+// Is the form's font bold: by its name, its weight or its flags?
+bool IsBoldFont(QPDFObjectHandle font);
+
+// The standard font of that BaseFont name (without "/"), or nullptr.
+const fontdata::StandardFont* FindStandardFont(const std::string& baseFont);
+
+}  // namespace pdfform
