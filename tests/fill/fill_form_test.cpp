@@ -3,6 +3,7 @@
 // NeedAppearances), Czech letters and signs included, the file passes qpdf's
 // check and renders without a warning, and failures name their file.
 
+#include "tests/fill/filled_once.h"
 #include "tests/view/view_support.h"
 #include "fill/fill_form.h"
 
@@ -35,27 +36,14 @@ std::vector<XfdfField> CzechValues() {
 
 // The test form filled once with CzechValues, shared by the tests that only
 // look at the result.
-class FilledForm : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = new viewtest::TempDir;
-        problems_ = new std::vector<FieldProblem>(FillForm(AllFields(), CzechValues(), Out()));
-    }
-    static void TearDownTestSuite() {
-        delete problems_;
-        delete dir_;
-    }
-    static std::string Out() { return *dir_ / "filled.pdf"; }
-
-    static viewtest::TempDir* dir_;
-    static std::vector<FieldProblem>* problems_;
+struct FormFilling {
+    static std::string Form() { return AllFields(); }
+    static std::vector<XfdfField> Values() { return CzechValues(); }
 };
-
-viewtest::TempDir* FilledForm::dir_ = nullptr;
-std::vector<FieldProblem>* FilledForm::problems_ = nullptr;
+using FilledForm = FilledOnce<FormFilling>;
 
 TEST_F(FilledForm, EveryFieldHoldsItsValue) {
-    EXPECT_TRUE(problems_->empty());
+    EXPECT_TRUE(problems_.empty());
     auto fields = viewtest::ReadFields(Out());
     EXPECT_EQ(fields["Jmeno"].text, kName);
     EXPECT_EQ(fields["Poznamka"].text, kNote);

@@ -4,6 +4,7 @@
 // again, no stale XFA data, and a problem for every value not shown whole.
 // The copy is read back with poppler (pdftotext -bbox) and qpdf.
 
+#include "tests/fill/filled_once.h"
 #include "tests/view/view_support.h"
 #include "fill/fill_form.h"
 
@@ -56,27 +57,14 @@ const std::vector<XfdfField> kValues = {
     {"PismoCizi", {"Řehoř Ďurčová"}},              // and lacks ř, Ř and Ď
 };
 
-class FilledFitting : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = new viewtest::TempDir;
-        problems_ = new std::vector<FieldProblem>(FillForm(Fitting(), kValues, Out()));
-    }
-    static void TearDownTestSuite() {
-        delete problems_;
-        delete dir_;
-    }
-    static std::string Out() { return *dir_ / "filled.pdf"; }
-
-    static viewtest::TempDir* dir_;
-    static std::vector<FieldProblem>* problems_;
+struct FittingFilling {
+    static std::string Form() { return Fitting(); }
+    static std::vector<XfdfField> Values() { return kValues; }
 };
-
-viewtest::TempDir* FilledFitting::dir_ = nullptr;
-std::vector<FieldProblem>* FilledFitting::problems_ = nullptr;
+using FilledFitting = FilledOnce<FittingFilling>;
 
 TEST_F(FilledFitting, EveryWordWholeInsideItsBox) {
-    EXPECT_TRUE(problems_->empty());
+    EXPECT_TRUE(problems_.empty());
     const std::vector<viewtest::Word> words = viewtest::Words(Out());
     for (const XfdfField& value : kValues) {
         const viewtest::Box box = viewtest::FieldBox(Out(), value.name);
