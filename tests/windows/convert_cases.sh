@@ -19,11 +19,8 @@ cp "$convert_exe" "$work/alone/pdfform-convert.exe"
 cp "$source/examples/tiskopis.PDF" "$work/Formuláře/daň.PDF"
 cd "$work" || exit 1
 export LC_ALL=cs_CZ.UTF-8  # code page 1250, as on the users' Windows
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
 
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 expect() {  # what, expected, actual
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "expected [$2], got [$3]"; fi
 }
@@ -84,5 +81,4 @@ expect "a missing form: exit status 1" 1 $?
 errors | grep -q 'Formuláře\\chybí.PDF' && pass "a missing form: named in Czech" ||
   fail "a missing form: named in Czech" "$(errors)"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

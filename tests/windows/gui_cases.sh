@@ -23,25 +23,18 @@ cd "$work" || exit 1
 
 win_work=$(winepath -w "$work")
 recorder_log=$work/bin/recorder.log
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
-
-reg_set() { wine reg add "$1" /ve /d "$2" /f >/dev/null 2>&1; }
-reg_remove() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
 
 # The handlers of the cases: an XFDF handler, and a PDF class whose display
 # name is $1; both start the recorder, marked "shell" or "fallback".
 register_xfdf_handler() {
-  reg_set 'HKCR\.xfdf' 'pdfformtest.xfdf'
-  reg_set 'HKCR\pdfformtest.xfdf\shell\open\command' "\"$win_work\\bin\\recorder.exe\" shell \"%1\""
+  reg_set_default 'HKCR\.xfdf' 'pdfformtest.xfdf'
+  reg_set_default 'HKCR\pdfformtest.xfdf\shell\open\command' "\"$win_work\\bin\\recorder.exe\" shell \"%1\""
 }
 register_pdf_class() {
-  reg_set 'HKCR\.pdf' 'pdfformtest.pdf'
-  reg_set 'HKCR\pdfformtest.pdf' "$1"
-  reg_set 'HKCR\pdfformtest.pdf\shell\open\command' "\"$win_work\\bin\\recorder.exe\" fallback \"%1\""
+  reg_set_default 'HKCR\.pdf' 'pdfformtest.pdf'
+  reg_set_default 'HKCR\pdfformtest.pdf' "$1"
+  reg_set_default 'HKCR\pdfformtest.pdf\shell\open\command' "\"$win_work\\bin\\recorder.exe\" fallback \"%1\""
 }
 remove_handlers() {
   reg_remove 'HKCR\.xfdf'
@@ -211,5 +204,4 @@ fi
 expect_recorded "double quote in the path: nothing started" ""
 
 remove_handlers
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

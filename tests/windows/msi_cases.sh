@@ -18,18 +18,7 @@ source=$1 version=$2 pdfform_exe=$3 convert_exe=$4 view_exe=$5 runner_exe=$6 rec
 work=$(mktemp -d)
 cd "$work" || exit 1
 export LC_ALL=cs_CZ.UTF-8  # code page 1250, as on the users' Windows
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
-expect_equal() {
-  if [ "$2" = "$3" ]; then
-    pass "$1"
-  else
-    fail "$1" "differs"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | sed 's/^/    /'
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
 
 # The installers: this version, and the same files as an older one.
 mkdir -p stage
@@ -50,13 +39,6 @@ classes='HKLM\Software\Classes'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
 msiexec() { wine msiexec "$@" >/dev/null 2>&1; }
-reg_remove() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
-reg_set_default() { wine reg add "$1" /ve /d "$2" /f >/dev/null 2>&1; }
-# Every key and value under $1, as text (see registration_cases.sh).
-reg_dump() {
-  wine reg query "$1" /s 2>/dev/null | iconv -f CP852 -t UTF-8 | tr -d '\r' |
-    sed -e '/^$/d' -e '/^reg: /d' -e 's/^    (výchozí)    /    (Default)    /'
-}
 # "Apps & features": the publisher and version of each entry named pdfform.
 apps_entries() {
   reg_dump "$uninstall" | awk '
@@ -154,5 +136,4 @@ expect_equal "another program's handler: still there after uninstall, alone" "$(
   "HKEY_LOCAL_MACHINE\\Software\\Classes\\.xfdf
     (Default)    REG_SZ    AcroExch.XFDF"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

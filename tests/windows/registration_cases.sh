@@ -23,24 +23,10 @@ cd "$work" || exit 1
 export LC_ALL=cs_CZ.UTF-8  # code page 1250, as on the users' Windows
 win_work=$(winepath -w "$work")
 win_view="$win_work\\Program Files\\pdfform\\pdfform-view.exe"
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
 
 classes='HKCU\Software\Classes'
 machine='HKLM\Software\Classes'
-reg_set() { wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
-reg_set_default() { wine reg add "$1" /ve /d "$2" /f >/dev/null 2>&1; }
-reg_remove() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
-# Every key and value under $1, as text: reg writes the OEM code page (852),
-# names the default value in Czech, and a key without values only by its
-# subkeys. Nothing for a missing key.
-reg_dump() {
-  wine reg query "$1" /s 2>/dev/null | iconv -f CP852 -t UTF-8 | tr -d '\r' |
-    sed -e '/^$/d' -e '/^reg: /d' -e 's/^    (výchozí)    /    (Default)    /'
-}
 reset_registry() {
   for key in "$classes\\.xfdf" "$classes\\pdfform.xfdf" "$machine\\.xfdf" "$machine\\pdfform.xfdf" \
     "$machine\\AcroExch.XFDF" 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf'; do
@@ -61,15 +47,6 @@ expect_report() {
   else
     fail "$1" "report differs"
     diff <(printf '%s' "$2") report.txt | sed 's/^/    /'
-  fi
-}
-
-expect_equal() {
-  if [ "$2" = "$3" ]; then
-    pass "$1"
-  else
-    fail "$1" "differs"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | sed 's/^/    /'
   fi
 }
 
@@ -132,7 +109,7 @@ expect_equal "another program for .xfdf: kept by --register and --unregister" \
 reg_remove "$classes\\.xfdf"
 
 choice='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf\UserChoice'
-reg_set "$choice" ProgId 'Applications\SumatraPDF.exe'
+reg_set_value "$choice" ProgId 'Applications\SumatraPDF.exe'
 run "$bin/pdfform-view.exe" --register
 expect_report "the user's choice in Explorer: kept" "$box
 text=${msg_kept}Applications\\SumatraPDF.exe
@@ -211,12 +188,11 @@ for arguments in "--register --bogus --quiet" "--register --unregister /quiet" "
 done
 
 # An .xfdf key with other entries loses only the default value.
-reg_set "$classes\\.xfdf\\OpenWithProgids" 'Other.xfdf' ''
+reg_set_value "$classes\\.xfdf\\OpenWithProgids" 'Other.xfdf' ''
 run "$bin/pdfform-view.exe" --register
 run "$bin/pdfform-view.exe" --unregister
 expect_equal "--unregister: the other entries of .xfdf stay" "$(reg_dump "$classes\\.xfdf")" \
   "HKEY_CURRENT_USER\\Software\\Classes\\.xfdf\\OpenWithProgids
     Other.xfdf    REG_SZ    "
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

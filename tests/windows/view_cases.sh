@@ -30,22 +30,9 @@ export LC_ALL=cs_CZ.UTF-8  # code page 1250, as on the users' Windows
 win_work=$(winepath -w "$work")
 win_view="$win_work\\Program Files\\pdfform\\pdfform-view.exe"
 recorder_log=$work/recorder.log
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
 
 classes='HKCU\Software\Classes'
-reg_set_default() { wine reg add "$1" /ve /d "$2" /f >/dev/null 2>&1; }
-reg_remove() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
-# Every key and value under $1, as text: reg writes the OEM code page (852),
-# names the default value in Czech, and a key without values only by its
-# subkeys. Nothing for a missing key.
-reg_dump() {
-  wine reg query "$1" /s 2>/dev/null | iconv -f CP852 -t UTF-8 | tr -d '\r' |
-    sed -e '/^$/d' -e '/^reg: /d' -e 's/^    (výchozí)    /    (Default)    /'
-}
 reset_registry() {
   for key in "$classes\\.xfdf" "$classes\\pdfform.xfdf" "$classes\\.pdf" "$classes\\recorder.pdf" \
     'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.xfdf' \
@@ -85,15 +72,6 @@ expect_report() {
   else
     fail "$1" "report differs"
     diff <(printf '%s' "$2") <(hashless <report.txt) | sed 's/^/    /'
-  fi
-}
-
-expect_equal() {
-  if [ "$2" = "$3" ]; then
-    pass "$1"
-  else
-    fail "$1" "differs"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | sed 's/^/    /'
   fi
 }
 
@@ -311,5 +289,4 @@ copy=$(recorded_file) || fail "code page 1252" "the viewer was not started once"
 expect_equal "code page 1252: the copy of a Czech file name" "$(hashless <<<"$copy")" \
   'C:\users\root\AppData\Local\pdfform\žluťoučký-#.pdf'
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
