@@ -90,40 +90,54 @@ bool LooksLikeUtf8(std::string_view text, bool complete) {
     return found;
 }
 
-// Bytes that are letters in Windows-1250 but box drawings or spacing
-// accents in code page 852 (Á, Č, É, Ě, Í, Ú, Ů, ď, ň, ó, ú, ů and more),
-// which no Czech text in code page 852 holds.
-constexpr std::array<unsigned char, 31> kWindows1250Letters = {
-    0xB3, 0xB9, 0xBA, 0xBC, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC,
-    0xCD, 0xCE, 0xD9, 0xDA, 0xDB, 0xDC, 0xDF, 0xEF, 0xF1, 0xF2, 0xF3, 0xF4, 0xF9, 0xFA, 0xFE};
+// Bytes that are letters in Windows-1250 but box drawings, signs or spacing
+// accents in code page 852 (Á, Č, É, Ě, Í, Ú, Ů, ď, ň, ř, ž and more), and
+// bytes that are letters in code page 852 but punctuation or signs in
+// Windows-1250 (á, é, ó, ů, č, ž and more).
+constexpr std::array<unsigned char, 38> kOnlyWindows1250Letters = {
+    0x9E, 0xAA, 0xAF, 0xB3, 0xB9, 0xBA, 0xBC, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC,
+    0xCD, 0xCE, 0xCF, 0xD9, 0xDA, 0xDB, 0xDC, 0xDF, 0xEF, 0xF0, 0xF1, 0xF2, 0xF4, 0xF5, 0xF6, 0xF8, 0xF9, 0xFA, 0xFE};
+constexpr std::array<unsigned char, 37> kOnlyCp852Letters = {
+    0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8B, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97,
+    0x98, 0x99, 0x9B, 0xA0, 0xA2, 0xA4, 0xA6, 0xA7, 0xA8, 0xA9, 0xAB, 0xAC, 0xAD, 0xB6, 0xB7, 0xB8, 0xBD, 0xD7};
 
 // The bytes as the check of Windows-1250 needs them, one table each.
 struct ByteTables {
-    std::array<unsigned char, 256> letter1250{};  // in kWindows1250Letters
-    std::array<unsigned char, 256> afterLetter{};  // ř and ž, a sign only after a letter
+    std::array<unsigned char, 256> only1250{};
+    std::array<unsigned char, 256> only852{};
     std::array<unsigned char, 256> asciiLetter{};
+    std::array<unsigned char, 256> asciiLower{};
 };
 
 constexpr ByteTables kTables = [] {
     ByteTables tables;
-    for (const unsigned char byte : kWindows1250Letters) tables.letter1250[byte] = 1;
-    tables.afterLetter[0xF8] = tables.afterLetter[0x9E] = 1;
-    for (std::size_t byte = 'A'; byte <= 'Z'; ++byte) tables.asciiLetter[byte] = tables.asciiLetter[byte + 32] = 1;
+    for (const unsigned char byte : kOnlyWindows1250Letters) tables.only1250[byte] = 1;
+    for (const unsigned char byte : kOnlyCp852Letters) tables.only852[byte] = 1;
+    for (std::size_t byte = 'a'; byte <= 'z'; ++byte)
+        tables.asciiLetter[byte] = tables.asciiLetter[byte - 32] = tables.asciiLower[byte] = 1;
     return tables;
 }();
 
-// ř and ž of Windows-1250 are ° and × in code page 852, which follow a
-// digit there ("20 °C", "3×"), never a letter as in "Kateřina". The loop
-// has no branch per byte, so that it keeps pace with the bytes.
+// Whether the text reads as words in Windows-1250 rather than in code page
+// 852. A byte counts for one code page when it is a letter only there and
+// stands in a word: after a letter, or before a small one ("Čech", "Úvaly",
+// "Kateřina"). Box drawings of code page 852 stand among themselves or
+// between spaces ("┌─┐", "│ Jan │"), and ° and × after digits ("20 °C",
+// "3×4"), so they are not taken for Windows-1250; a text in code page 852
+// with letters around its frames still has more of its own letters.
 bool LooksLikeWindows1250(std::string_view text) {
-    unsigned found = 0;
-    unsigned char previous = 0;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        found |= kTables.letter1250[byte] | (kTables.afterLetter[byte] & kTables.asciiLetter[previous]);
-        previous = byte;
+    std::size_t for1250 = 0;
+    std::size_t for852 = 0;
+    unsigned char before = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        const unsigned inWord = kTables.asciiLetter[before] | kTables.asciiLower[next];
+        for1250 += kTables.only1250[byte] & inWord;
+        for852 += kTables.only852[byte] & inWord;
+        before = byte;
     }
-    return found != 0;
+    return for1250 > for852;
 }
 
 // Whether text[at], an "&", begins one of XML's own references: the five

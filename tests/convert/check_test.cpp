@@ -18,7 +18,7 @@ TEST(DataFileCheckTest, WhatTheEndOfTheCheckedBytesCutsIsNoMistake) {
         {"a value cut before its entity ends", "[UTF-8]\r\n\"o f\"\r\n\"A\" \"x &am", 1, 0},
         // Whole, the file ends in a byte that is no UTF-8: the letters then
         // look like Windows-1250; cut, it looks like UTF-8 without its marker.
-        {"UTF-8 cut inside a letter", "\"o f\"\r\n\"A\" \"\xC5\x99\xC5", 1, 1},
+        {"UTF-8 cut inside a letter", "\"o f\"\r\n\"A\" \"a\xC5\x99\xC5", 1, 1},
         {"UTF-16 cut inside a surrogate pair", "\xFF\xFE\"\0o\0 \0f\0\"\0\r\0\n\0\x34\xD8", 0, 0},
     };
     for (const Case& c : cases) {

@@ -86,6 +86,17 @@ std::vector<Case> Cases() {
          Plain("Jmeno", "Kate┼Öina") + Footer("form.PDF")},
         {"BothOnStandardInput", "\"out form\"\n\"Jmeno\" \"Kate\xF8ina\"\n", {kLfAlone, kLooks1250},
          Plain("Jmeno", "Kate°ina") + Footer("form.PDF"), true},
+        // Windows-1250's quotes are letters in code page 852 („ is ä, “ is
+        // ô), but ř and ž in words still outnumber them.
+        {"Windows1250Quoted", "\"out form\"\r\n\"Pozn\" \"\x84""Dvo\xF8\xE1k\x93 \x9E""ena\"\r\n", {kLooks1250},
+         Plain("Pozn", "äDvo°ßkô ×ena") + Footer("form.PDF")},
+        // Code page 852's frames are Windows-1250's letters, but they stand
+        // apart from words, or beside fewer than the file's own letters
+        // (0xC4 is an em dash in values).
+        {"Cp852Frames",
+         "\"out form\"\r\n\"Tab\" \"\xDA\xC4\xBF \xB0\xB1\xB2 \xDB \xFE \xB3 Jan \xB3\"\r\n"
+         "\"Radek\" \"\xB3Nov\xA0k\xB3\"\r\n",
+         {}, Plain("Tab", "┌—┐ ░▒▓ █ ■ │ Jan │") + Plain("Radek", "│Novák│") + Footer("form.PDF")},
         // Code page 852 as it should be: ř, and ° and × after digits.
         {"Cp852", "\"out form\"\r\n\"Jmeno\" \"Kate\xFDina\"\r\n\"T\" \"20 \xF8""C, 3\x9E""4\"\r\n", {},
          Plain("Jmeno", "Kateřina") + Plain("T", "20 °C, 3×4") + Footer("form.PDF")},
