@@ -19,6 +19,7 @@
 #endif
 
 namespace os {
+#ifndef PDFFORM_HEAP_BLOCKS
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -50,6 +51,7 @@ void* MapHugeAligned(std::size_t size) {
 }
 
 }  // namespace
+#endif
 
 void* AllocateBlock(std::size_t size) {
     if (size == 0) return nullptr;
