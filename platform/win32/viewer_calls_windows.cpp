@@ -1,4 +1,5 @@
-// The calls of pdfform-view.exe in WindowsSystemCalls: the wide calls, with
+// The calls of pdfform-view.exe in WindowsSystemCalls (its message box is
+// beside the others, in system_calls_windows.cpp): the wide calls, with
 // UTF-8 texts and paths.
 #include "platform/win32/system_calls_windows.h"
 
@@ -12,21 +13,8 @@
 
 namespace win32 {
 
-namespace {
-
 using os::win32::Utf8FromWide;
 using os::win32::WideFromUtf8;
-
-UINT IconStyle(BoxIcon icon) {
-    switch (icon) {
-        case BoxIcon::error: return MB_ICONERROR;
-        case BoxIcon::exclamation: return MB_ICONWARNING;
-        case BoxIcon::information: return MB_ICONINFORMATION;
-    }
-    return MB_ICONERROR;
-}
-
-}  // namespace
 
 std::optional<std::string> WindowsSystemCalls::EnvironmentVariable(const std::string& name) {
     const std::wstring wideName = WideFromUtf8(name);
@@ -77,10 +65,6 @@ bool WindowsSystemCalls::ShellExecuteExOpen(const std::string& file, int showCom
 
 std::string WindowsSystemCalls::ErrorText(unsigned long error) {
     return Utf8FromWide(os::win32::SystemErrorText(error));
-}
-
-void WindowsSystemCalls::MessageBoxToFront(const std::string& text, BoxIcon icon) {
-    ::MessageBoxW(nullptr, WideFromUtf8(text).c_str(), m_caption.c_str(), MB_OK | MB_SETFOREGROUND | IconStyle(icon));
 }
 
 }  // namespace win32
