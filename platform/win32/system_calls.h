@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win32 {
@@ -36,6 +37,9 @@ constexpr long kRegSuccess = 0;     // ERROR_SUCCESS
 constexpr long kRegNotFound = 2;    // ERROR_FILE_NOT_FOUND
 constexpr long kRegMoreData = 234;  // ERROR_MORE_DATA: the value does not fit
 constexpr long kRegAccessDenied = 5;  // ERROR_ACCESS_DENIED
+
+// ERROR_NO_ASSOCIATION: no program is registered for a file's type.
+constexpr unsigned long kNoAssociation = 1155;
 
 // The registry's roots, for the registration of a file type.
 enum class RegRoot {
@@ -158,6 +162,31 @@ public:
     // SHChangeNotify with SHCNE_ASSOCCHANGED: the shell reads the file types
     // again.
     virtual void NotifyAssociationsChanged() = 0;
+
+    // The calls of pdfform-view.exe, with UTF-8 texts and paths.
+    //
+    // GetEnvironmentVariableW; nothing when the variable is not set or empty.
+    virtual std::optional<std::string> EnvironmentVariable(const std::string& name) = 0;
+    // SHGetKnownFolderPath of FOLDERID_LocalAppData; nothing on a failure.
+    virtual std::optional<std::string> LocalAppDataFolder() = 0;
+    // GetFullPathNameW: path made absolute; path as it is when that fails.
+    virtual std::string FullPathName(const std::string& path) = 0;
+    // GetModuleFileNameW of the program's own module.
+    virtual std::string ProgramPath() = 0;
+    // MultiByteToWideChar of the ANSI code page (CP_ACP), given in UTF-8.
+    virtual std::string Utf8OfAnsi(std::string_view bytes) = 0;
+    // ShellExecuteExW with no owner, the verb "open", file, no parameters,
+    // SEE_MASK_NOASYNC (the program may end right after) and
+    // SEE_MASK_FLAG_NO_UI (no dialog of the shell's own). True when the
+    // program was started; otherwise error is GetLastError(), or
+    // kNoAssociation where the shell's result says that no program is
+    // registered for the file's type.
+    virtual bool ShellExecuteExOpen(const std::string& file, int showCommand, unsigned long& error) = 0;
+    // FormatMessageW: the system's words for error; empty when it has none.
+    virtual std::string ErrorText(unsigned long error) = 0;
+    // MessageBoxW as MessageBox, without owner and with MB_SETFOREGROUND: a
+    // program started by another one in the background comes to the front.
+    virtual void MessageBoxToFront(const std::string& text, BoxIcon icon) = 0;
 };
 
 }  // namespace win32

@@ -180,6 +180,11 @@ void WindowsSystemCalls::MessageBox(Window owner, const CString& text, BoxIcon i
     ::MessageBoxW(ToWindow(owner), ToWide(text).c_str(), m_caption.c_str(), type);
 }
 
+void WindowsSystemCalls::MessageBoxToFront(const std::string& text, BoxIcon icon) {
+    const UINT type = MB_OK | MB_SETFOREGROUND | IconStyle(icon);
+    ::MessageBoxW(nullptr, WideFromUtf8(text).c_str(), m_caption.c_str(), type);
+}
+
 Cursor WindowsSystemCalls::LoadWaitCursor() {
     // IDC_WAIT, whose header form is a byte string.
     return ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));

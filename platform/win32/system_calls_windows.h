@@ -57,6 +57,14 @@ public:
     long RegDeleteKey(RegRoot root, const std::string& key) override;
     long RegDeleteTree(RegRoot root, const std::string& key) override;
     void NotifyAssociationsChanged() override;
+    std::optional<std::string> EnvironmentVariable(const std::string& name) override;
+    std::optional<std::string> LocalAppDataFolder() override;
+    std::string FullPathName(const std::string& path) override;
+    std::string ProgramPath() override;
+    std::string Utf8OfAnsi(std::string_view bytes) override;
+    bool ShellExecuteExOpen(const std::string& file, int showCommand, unsigned long& error) override;
+    std::string ErrorText(unsigned long error) override;
+    void MessageBoxToFront(const std::string& text, BoxIcon icon) override;
 
 private:
     std::wstring ToWide(const CString& text) const;

@@ -20,7 +20,7 @@ ln -s /usr/include/expat.h /usr/include/expat_external.h "$headers/"
 failed=0
 for source in "$@"; do
   if ! "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Werror \
-      -DPOINTERHOLDER_TRANSITION=4 -I"$root" -isystem "$headers" "$source"; then
+      -DPOINTERHOLDER_TRANSITION=4 -DPDFFORM_VERSION=\"0\" -I"$root" -isystem "$headers" "$source"; then
     echo "FAILED: $source"
     failed=1
   fi

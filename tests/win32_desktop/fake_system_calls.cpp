@@ -251,3 +251,54 @@ long FakeSystemCalls::RegDeleteTree(win32::RegRoot root, const std::string& key)
 }
 
 void FakeSystemCalls::NotifyAssociationsChanged() { Record("SHChangeNotify"); }
+
+std::optional<std::string> FakeSystemCalls::EnvironmentVariable(const std::string& name) {
+    Record("GetEnvironmentVariable " + name);
+    const auto found = environment.find(name);
+    if (found == environment.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> FakeSystemCalls::LocalAppDataFolder() {
+    Record("SHGetKnownFolderPath LocalAppData");
+    return localAppData;
+}
+
+// A path from a drive's root or a share is full already; a relative one
+// counts from currentFolder.
+std::string FakeSystemCalls::FullPathName(const std::string& path) {
+    const bool full = (path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) ||
+                      path.rfind("\\\\", 0) == 0;
+    return full ? path : currentFolder + "\\" + path;
+}
+
+// The ANSI code page of the fake is Latin-1.
+std::string FakeSystemCalls::Utf8OfAnsi(std::string_view bytes) {
+    std::string utf8;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+bool FakeSystemCalls::ShellExecuteExOpen(const std::string& file, int showCommand, unsigned long& error) {
+    Record("ShellExecuteEx open " + file + " " + std::to_string(showCommand));
+    if (!shellExecuteExStarts) error = shellExecuteExError;
+    return shellExecuteExStarts;
+}
+
+std::string FakeSystemCalls::ErrorText(unsigned long error) {
+    if (error == win32::kNoAssociation) return "No application is associated with the specified file.";
+    return {};
+}
+
+void FakeSystemCalls::MessageBoxToFront(const std::string& text, win32::BoxIcon boxIcon) {
+    Record("MessageBox to front " + text);
+    messages.push_back({text, boxIcon, false});
+}

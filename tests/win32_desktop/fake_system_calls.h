@@ -36,6 +36,16 @@ public:
     bool dialogFails = false;              // CreateDialog gives no window
     std::function<void()> onCreateDialog;  // run at the end of CreateDialog
     win32::ClientRect clientRect{0, 0, 318, 58};
+    // pdfform-view.exe's calls: the environment (by name), the shell's
+    // known local application data folder, the current folder that
+    // relative paths count from, the program's path, and the shell's open
+    // (started, or the error it fails with).
+    std::map<std::string, std::string> environment;
+    std::optional<std::string> localAppData;
+    std::string currentFolder = "C:\\Users\\jana";
+    std::string programPath = "C:\\Program Files\\pdfform\\pdfform-view.exe";
+    bool shellExecuteExStarts = true;
+    unsigned long shellExecuteExError = 0;
 
     // What the fake saw.
     struct Message {
@@ -92,6 +102,14 @@ public:
     long RegDeleteKey(win32::RegRoot root, const std::string& key) override;
     long RegDeleteTree(win32::RegRoot root, const std::string& key) override;
     void NotifyAssociationsChanged() override;
+    std::optional<std::string> EnvironmentVariable(const std::string& name) override;
+    std::optional<std::string> LocalAppDataFolder() override;
+    std::string FullPathName(const std::string& path) override;
+    std::string ProgramPath() override { return programPath; }
+    std::string Utf8OfAnsi(std::string_view bytes) override;
+    bool ShellExecuteExOpen(const std::string& file, int showCommand, unsigned long& error) override;
+    std::string ErrorText(unsigned long error) override;
+    void MessageBoxToFront(const std::string& text, win32::BoxIcon icon) override;
 
     // The default value of a key of keys ("HKCU\\software\\classes\\.xfdf"),
     // or nothing when the key or its default value is missing.

@@ -1,11 +1,12 @@
 // The Windows side of pdfform-view.exe (run under Wine): UTF-16 text and
-// paths, the XFDF file as pdfform.exe writes it (its form's path in the ANSI
-// code page), and where the form named in it is.
+// paths, and the XFDF file as pdfform.exe writes it (its form's path in the
+// ANSI code page) read by its Czech name.
 #include "fill/file_bytes.h"
 #include "fill/fill_error.h"
 #include "framework/os/osfile.h"
 #include "framework/os/win32/wide_text.h"
-#include "view/win32/xfdf_file.h"
+#include "fill/xfdf/xfdf_reader.h"
+#include "view/windows_href.h"
 
 #include "platform/win32/windows_api.h"
 
@@ -17,7 +18,6 @@
 
 namespace fs = std::filesystem;
 using namespace pdfform;
-using namespace pdfform::win32;
 using namespace os::win32;
 
 namespace {
@@ -44,33 +44,16 @@ std::string Xfdf(const std::string& fAttributes, const std::string& declaration 
                          "<f " + fAttributes + "/></xfdf>";
 }
 
-TEST(AnsiFormHref, OnlyAnHrefThatIsNotUtf8IsConverted) {
-    struct Case {
-        const char* what;
-        std::string in;
-        std::string out;
-        unsigned codePage = 1250;
-    };
-    const Case cases[] = {
-        {"code page 1250 path", Xfdf("href=\"C:\\formul\xE1\xF8" "e\\\x9E\xE1" "dost.PDF\""),
-         Xfdf("href=\"C:\\formuláře\\žádost.PDF\"")},
-        {"the same bytes in code page 1252", Xfdf("href=\"C:\\\xF8\""), Xfdf("href=\"C:\\ø\""),
-         1252},
-        {"UTF-8 path stays", Xfdf("href=\"C:\\formuláře\\x.PDF\""),
-         Xfdf("href=\"C:\\formuláře\\x.PDF\"")},
-        {"single quotes and spaces", Xfdf("href = '\xE8" ".pdf'"), Xfdf("href = 'č.pdf'")},
-        {"other attributes first", Xfdf("original=\"\xE8\" href=\"\xE8\""),
-         Xfdf("original=\"\xE8\" href=\"č\"")},
-        {"no declaration", Xfdf("href=\"\xE8\"", ""), Xfdf("href=\"č\"", "")},
-        {"another encoding declared", Xfdf("href=\"\xE8\"", "<?xml version='1.0' encoding='ISO-8859-1'?>"),
-         Xfdf("href=\"\xE8\"", "<?xml version='1.0' encoding='ISO-8859-1'?>")},
-        {"unclosed attribute", "<xfdf><f href=\"\xE8", "<xfdf><f href=\"\xE8"},
-        {"no f element", "<xfdf><fields href=\"\xE8\"/></xfdf>", "<xfdf><fields href=\"\xE8\"/></xfdf>"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(WithAnsiFormHref(c.in, c.codePage), c.out) << c.what;
+// A folder of its own with a Czech name, removed at the end.
+// The XFDF file at path as pdfform-view.exe reads it: its href in the
+// system's ANSI code page.
+XfdfData ReadXfdf(const fs::path& path) {
+    const std::string name = Utf8OfPath(path);
+    const std::string bytes = WithAnsiFormHref(
+        ReadXfdfBytes(name), [](std::string_view ansi) { return Utf8OfCodePage(ansi, GetACP()); });
+    return ParseXfdf(bytes, name);
 }
 
-// A folder of its own with a Czech name, removed at the end.
 class XfdfFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,43 +113,6 @@ TEST_F(XfdfFileTest, FailuresNameTheFile) {
         } catch (const FillError& error) {
             EXPECT_EQ(error.kind(), c.kind) << Utf8OfPath(c.path);
             EXPECT_EQ(error.file(), Utf8OfPath(c.path));
-        }
-    }
-}
-
-TEST(FormFileOf, WindowsPathsAndUrls) {
-    const fs::path xfdf = L"C:\\data\\výstup\\f123.XFDF";
-    const struct {
-        const char* href;
-        const wchar_t* form;
-    } cases[] = {
-        {"C:\\Forms\\tiskopis.PDF", L"C:\\Forms\\tiskopis.PDF"},
-        {"C:/Forms/tiskopis.PDF", L"C:\\Forms\\tiskopis.PDF"},
-        {"tiskopis.PDF", L"C:\\data\\výstup\\tiskopis.PDF"},
-        {"..\\sestavy\\č.PDF", L"C:\\data\\výstup\\..\\sestavy\\č.PDF"},
-        {"\\sestavy\\x.PDF", L"C:\\sestavy\\x.PDF"},
-        {"D:\\x.PDF", L"D:\\x.PDF"},
-        {"\\\\server\\share\\x.PDF", L"\\\\server\\share\\x.PDF"},
-        {"file:///C:/Forms/t%C3%A1x%20a.pdf", L"C:\\Forms\\táx a.pdf"},
-        {"file://localhost/C:/Forms/x.pdf", L"C:\\Forms\\x.pdf"},
-        // A form on another computer, by each name Windows gives it.
-        {"//server/share/x.PDF", L"\\\\server\\share\\x.PDF"},
-        {"file://server/tiskopisy/da%C5%88.PDF", L"\\\\server\\tiskopisy\\daň.PDF"},
-        {"file:////server/tiskopisy/daň.PDF", L"\\\\server\\tiskopisy\\daň.PDF"},
-        {"FILE://Server/share/x.pdf", L"\\\\Server\\share\\x.pdf"},
-        {"", L""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormFileOf(xfdf, c.href).native(), c.form) << c.href;
-}
-
-TEST(FormFileOf, UrlsThatNameNoFileAreRefused) {
-    for (const char* href : {"file://server", "file://server/", "file://ser%5Cver/share/x.pdf",
-                             "file://server/share/x%00.pdf", "file:///C:/x%00.pdf"}) {
-        try {
-            FormFileOf(L"C:\\x.XFDF", href);
-            ADD_FAILURE() << href << " was taken";
-        } catch (const FillError& error) {
-            EXPECT_EQ(error.kind(), FillErrorKind::hrefRefused) << href;
         }
     }
 }

@@ -1,26 +1,14 @@
-#include "view/win32/xfdf_file.h"
+#include "view/windows_href.h"
 
-#include "fill/file_bytes.h"
+#include "fill/fill_error.h"
 #include "fill/xfdf/form_path.h"
 #include "fill/xfdf/valid_utf8.h"
-#include "fill/fill_error.h"
-
-#include "framework/os/win32/wide_text.h"
-#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <system_error>
+#include <utility>
 
-namespace pdfform::win32 {
-
-using os::win32::PathOfUtf8;
-using os::win32::Utf8OfCodePage;
-using os::win32::Utf8OfPath;
+namespace pdfform {
 
 namespace {
 
@@ -83,38 +71,40 @@ std::pair<std::size_t, std::size_t> HrefValue(std::string_view text, std::size_t
     return none;
 }
 
-}  // namespace
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string WithAnsiFormHref(std::string_view bytes, unsigned codePage) {
-    std::string text(bytes);
-    if (DeclaresOtherEncoding(text)) return text;
-    for (std::size_t tag = text.find("<f"); tag != std::string::npos; tag = text.find("<f", tag + 2)) {
-        if (tag + 2 >= text.size() || !IsSpace(text[tag + 2])) continue;
-        const auto [begin, end] = HrefValue(text, tag);
-        if (begin == std::string::npos) continue;
-        const std::string_view value = std::string_view(text).substr(begin, end - begin);
-        if (IsUtf8(value)) continue;
-        text.replace(begin, end - begin, Utf8OfCodePage(value, codePage));
-    }
-    return text;
+std::string Preferred(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
-// Read through the file layer, as on Linux: only a disk file (a device such
-// as COM1 is refused before any read) of at most kMaxFileBytes.
-std::string ReadXfdfBytes(const std::filesystem::path& path) {
-    const std::string name = Utf8OfPath(path);
-    std::string bytes;
-    if (const int failure = ReadFileBytes(name, bytes)) {
-        const auto kind = failure == ENOENT || failure == ENOTDIR ? FillErrorKind::xfdfMissing
-                                                                  : FillErrorKind::xfdfUnreadable;
-        throw FillError(kind, name, FileBytesProblem(failure));
-    }
-    return WithAnsiFormHref(bytes, GetACP());
+// "\\server\share\..." or "//server/share/...".
+bool IsNetworkPath(std::string_view path) {
+    return path.size() > 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
 }
 
-XfdfData ReadXfdf(const std::filesystem::path& path) { return ParseXfdf(ReadXfdfBytes(path), Utf8OfPath(path)); }
+bool HasDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+}
 
-namespace {
+// The drive ("C:") or the share ("\\server\share") a path lies on; empty
+// for a path without either.
+std::string RootOf(const std::string& path) {
+    if (HasDrive(path)) return path.substr(0, 2);
+    if (!IsNetworkPath(path)) return {};
+    std::size_t end = path.find_first_of("\\/", 2);
+    if (end != std::string::npos) end = path.find_first_of("\\/", end + 1);
+    return path.substr(0, end);
+}
+
+// The folder of path: all before its last separator, the separator too
+// where it follows the drive ("C:\").
+std::string FolderOf(const std::string& path) {
+    const std::size_t last = path.find_last_of("\\/");
+    if (last == std::string::npos) return HasDrive(path) ? path.substr(0, 2) : std::string();
+    if (last == 2 && HasDrive(path)) return path.substr(0, 3);
+    return path.substr(0, last);
+}
 
 // The path of a "file:" URL by Windows' rules. "file:///C:/forms/x.pdf"
 // gives "C:/forms/x.pdf"; a URL of another computer names a file of its
@@ -141,16 +131,28 @@ std::string PathOfFileUrl(const std::string& href) {
 
 }  // namespace
 
-std::filesystem::path FormFileOf(const std::filesystem::path& xfdfPath, const std::string& href) {
-    if (href.empty()) return {};
-    if (href.size() >= 5 && Lower(href.substr(0, 5)) == "file:")
-        return PathOfUtf8(PathOfFileUrl(href)).make_preferred();
-    std::filesystem::path form = PathOfUtf8(href);
-    // A network path ("\\server\share\x.pdf") is absolute as well.
-    const bool network = href.size() > 2 && (href[0] == '\\' || href[0] == '/') &&
-                         (href[1] == '\\' || href[1] == '/');
-    if (!network) form = xfdfPath.parent_path() / form;
-    return form.make_preferred();
+std::string WithAnsiFormHref(std::string_view bytes, const AnsiToUtf8& toUtf8) {
+    std::string text(bytes);
+    if (DeclaresOtherEncoding(text)) return text;
+    for (std::size_t tag = text.find("<f"); tag != std::string::npos; tag = text.find("<f", tag + 2)) {
+        if (tag + 2 >= text.size() || !IsSpace(text[tag + 2])) continue;
+        const auto [begin, end] = HrefValue(text, tag);
+        if (begin == std::string::npos) continue;
+        const std::string_view value = std::string_view(text).substr(begin, end - begin);
+        if (IsUtf8(value)) continue;
+        if (const auto converted = toUtf8(value)) text.replace(begin, end - begin, *converted);
+    }
+    return text;
 }
 
-}  // namespace pdfform::win32
+std::string FormFileByWindowsRules(const std::string& xfdfPath, const std::string& href) {
+    if (href.empty()) return {};
+    if (href.size() >= 5 && Lower(href.substr(0, 5)) == "file:") return Preferred(PathOfFileUrl(href));
+    if (IsNetworkPath(href) || HasDrive(href)) return Preferred(href);
+    if (IsSeparator(href[0])) return Preferred(RootOf(xfdfPath) + href);
+    const std::string folder = FolderOf(xfdfPath);
+    if (folder.empty()) return Preferred(href);
+    return Preferred(IsSeparator(folder.back()) ? folder + href : folder + "\\" + href);
+}
+
+}  // namespace pdfform

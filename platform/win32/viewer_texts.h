@@ -1,5 +1,5 @@
 // The Czech texts that only pdfform-view.exe shows, in UTF-8, written like
-// the program's other messages (view/view_texts.h).
+// the program's other messages: its usage and its registration.
 #pragma once
 
 #define WIN32_VIEW_TEXT_XFDF_TYPE "Data PDF formuláře (XFDF)"

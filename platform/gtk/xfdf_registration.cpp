@@ -1,7 +1,6 @@
-#include "view/xfdf_registration.h"
+#include "platform/gtk/xfdf_registration.h"
 
-#include "view/desktop_front.h"
-
+#include "platform/file_types.h"
 #include "platform/gtk/glib_ptr.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -11,47 +10,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
-namespace pdfform {
+namespace gtkui {
 
 namespace {
 
-using gtkui::ErrorOut;
-using gtkui::GCharPtr;
-using gtkui::GKeyFilePtr;
-using gtkui::GObjectPtr;
-using gtkui::GStrvPtr;
+using desktop::kXfdfType;
 
-constexpr const char* kRegistrationHelp =
-    "Usage: pdfform-view --register [--force] [--quiet]\n"
-    "       pdfform-view --unregister [--quiet]\n";
 // The groups of mimeapps.list that --register writes to.
 constexpr const char* kListGroups[] = {"Default Applications", "Added Associations"};
 
-struct Command {
-    bool unregister = false;
-    bool force = false;
-    bool quiet = false;
-};
-
-// The command, or nothing when an option is unknown or repeated.
-std::optional<Command> Parse(int argc, char** argv) {
-    Command command;
-    command.unregister = std::strcmp(argv[1], "--unregister") == 0;
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--quiet" && !command.quiet) {
-            command.quiet = true;
-        } else if (option == "--force" && !command.force && !command.unregister) {
-            command.force = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return command;
-}
+using Command = viewer::RegistrationCommand;
+using viewer::RegistrationOutcome;
 
 void Say(const Command& command, const std::string& text) {
     if (command.quiet) return;
@@ -59,9 +30,9 @@ void Say(const Command& command, const std::string& text) {
     std::fflush(stdout);
 }
 
-int Fail(const std::string& text) {
+RegistrationOutcome Fail(const std::string& text) {
     std::fprintf(stderr, "pdfform-view: %s\n", text.c_str());
-    return kRegistrationFailed;
+    return RegistrationOutcome::failed;
 }
 
 // Whether a desktop entry of that name lies in an applications folder of
@@ -86,13 +57,13 @@ std::string Described(GAppInfo* app) {
     return std::string(g_app_info_get_name(app)) + " (" + (id ? id : "no desktop entry") + ")";
 }
 
-int KeptOther(const Command& command, GAppInfo* other) {
+RegistrationOutcome KeptOther(const Command& command, GAppInfo* other) {
     Say(command, Described(other) + " stays the application for " + kXfdfType +
                      " files (pdfform-view --register --force replaces it)");
-    return kRegistrationKeptOther;
+    return RegistrationOutcome::keptOther;
 }
 
-int Register(const Command& command) {
+RegistrationOutcome Register(const Command& command) {
     GObjectPtr<GDesktopAppInfo> handler(g_desktop_app_info_new(kDesktopEntry));
     if (!handler && EntryIsInstalled(kDesktopEntry))  // the desktop takes it for none
         return Fail(std::string("the desktop entry ") + kDesktopEntry +
@@ -107,7 +78,7 @@ int Register(const Command& command) {
     // A list of the current desktop's own outranks the one GIO writes.
     if (const auto now = CurrentDefault(); now && !IsOurs(now.get())) return KeptOther(command, now.get());
     Say(command, std::string("now the application for ") + kXfdfType + " files");
-    return kRegistrationDone;
+    return RegistrationOutcome::done;
 }
 
 // The list value without our entry; whether it held it.
@@ -149,7 +120,7 @@ bool IsBlank(const char* text) {
     return true;
 }
 
-int Unregister(const Command& command) {
+RegistrationOutcome Unregister(const Command& command) {
     const std::string list = std::string(g_get_user_config_dir()) + "/mimeapps.list";
     GKeyFilePtr keys(g_key_file_new());
     ErrorOut error;
@@ -168,22 +139,13 @@ int Unregister(const Command& command) {
         }
     }
     Say(command, std::string("no longer registered for ") + kXfdfType + " files in " + list);
-    return kRegistrationDone;
+    return RegistrationOutcome::done;
 }
 
 }  // namespace
 
-bool IsRegistrationCommand(int argc, char** argv) {
-    return argc > 1 && (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0);
+RegistrationOutcome RunRegistration(const viewer::RegistrationCommand& command) {
+    return command.unregister ? Unregister(command) : Register(command);
 }
 
-int RunRegistration(int argc, char** argv) {
-    const auto command = Parse(argc, argv);
-    if (!command) {
-        std::fputs(kRegistrationHelp, stderr);
-        return kRegistrationUsage;
-    }
-    return command->unregister ? Unregister(*command) : Register(*command);
-}
-
-}  // namespace pdfform
+}  // namespace gtkui
