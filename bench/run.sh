@@ -9,6 +9,9 @@
 # of the same XFDF bytes (`dd bs=1M conv=fsync`) into the same folder; and
 # last the start-up, by bench/startup.sh (STARTUP=0 leaves it out).
 #
+# pdfform-convert runs with -q: the UTF-8 data file holds "&" and "<" as
+# the code page 852 file does, which its warnings would name line by line.
+#
 # Usage: bash bench/run.sh
 # Settings (environment):
 #   RUNS=5          runs of each program per file; medians are printed
@@ -100,7 +103,7 @@ median_ratio() {  # log_a log_b column
 
 run_pdfform() {  # tag file [output_folder]
   local out="${3:-$BENCH_DIR}/pdfform.out"
-  measure "$BENCH_DIR/$1-pdfform.log" "$convert" "$2" -o "$out"
+  measure "$BENCH_DIR/$1-pdfform.log" "$convert" -q "$2" -o "$out"
   rm -f "$out"
 }
 
@@ -127,7 +130,7 @@ spans_small=$(datafile spans "$SPANS_SMALL_MB")
 for tag in big small utf8 spans spans_small disk; do
   rm -f "$BENCH_DIR/$tag-pdfform.log" "$BENCH_DIR/$tag-iconv.log" "$BENCH_DIR/$tag-floor.log"
 done
-"$convert" "$big" -o "$BENCH_DIR/floor.xfdf"
+"$convert" -q "$big" -o "$BENCH_DIR/floor.xfdf"
 cat "$big" "$small" "$big_utf8" "$spans" "$spans_small" >/dev/null  # into the page cache
 
 # Every round runs each measurement once, the order turning from round to

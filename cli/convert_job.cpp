@@ -132,6 +132,10 @@ int RunConvertJob(const ConvertOptions& options) {
     SetFailureReporter(PrintError);
     CXmlDoc doc;
     DataInput data(options.dataFile);
+    // A file of its own: written while the data file is read, so that the
+    // disk works from the start (--pdf needs the document in memory).
+    if (options.output != "-" && options.pdfOutput.empty())
+        doc.SaveWhileReading(options.hasOutput ? CString(options.output) : CString());
     try {
         if (!data.Load(doc)) return kExitFailed;
         if (!options.quiet) PrintWarnings(data);

@@ -48,13 +48,15 @@ private:
     const char* m_lf;
 };
 
-// Cuts the body into records, fed a block of bytes at a time. A CR LF or
-// LF CR pair ends a record; a lone CR or LF inside a record, or the first
-// of a run of one kind, reads as one space. A record that a line break
-// ended loses its trailing spaces; the last record keeps them.
+// Cuts the body into records, fed a block of bytes at a time, and hands
+// each to take (a callable taking a std::string_view). A CR LF or LF CR
+// pair ends a record; a lone CR or LF inside a record, or the first of a
+// run of one kind, reads as one space. A record that a line break ended
+// loses its trailing spaces; the last record keeps them.
+template <typename Take>
 class RecordAssembly {
 public:
-    explicit RecordAssembly(CStringList& records) : m_records(records) {}
+    explicit RecordAssembly(Take take) : m_take(take) {}
 
     void Feed(const char* bytes, const char* end) {
         BreakFinder breaks(bytes, end);
@@ -76,7 +78,7 @@ public:
 
     // The end of the file: the record in progress as it stands, untrimmed;
     // a pending line break adds nothing.
-    void Finish() { m_records.AddTail(std::string_view(m_record)); }
+    void Finish() { m_take(std::string_view(m_record)); }
 
 private:
     static bool IsPair(const char* at) {
@@ -114,10 +116,10 @@ private:
 
     void AddTrimmed(std::string_view record) {
         const auto keep = record.find_last_not_of(' ');
-        m_records.AddTail(record.substr(0, keep == std::string_view::npos ? 0 : keep + 1));
+        m_take(record.substr(0, keep == std::string_view::npos ? 0 : keep + 1));
     }
 
-    CStringList& m_records;
+    Take m_take;
     std::string m_record;
     Pending m_pending = Pending::none;
 };
@@ -130,15 +132,22 @@ void CXmlDoc::ReadDataFile(CArchive& ar) {
     char start[2];
     const Utf16Order order = Utf16OrderOf(std::string_view(start, ar.Peek(start, sizeof start)));
     if (order == Utf16Order::none) {
-        ReadHeader(ar);
-        ReadRecords(ar);
+        ReadBody(ar);
         return;
     }
     ar.Read(start, sizeof start);
     CUtf16File utf8(ar, order);
     CArchive decoded(&utf8, CArchive::load);
-    ReadHeader(decoded);
-    ReadRecords(decoded);
+    ReadBody(decoded);
+}
+
+void CXmlDoc::ReadBody(CArchive& ar) {
+    ReadHeader(ar);
+    if (StartWritingAhead()) {
+        ReadRecords(ar, [this](std::string_view record) { WriteAhead(record); });
+        return;
+    }
+    ReadRecords(ar, [this](std::string_view record) { m_lstRecords.AddTail(record); });
 }
 
 // A file that begins with the UTF-8 byte order mark (as Windows editors
@@ -169,9 +178,10 @@ void CXmlDoc::ReadHeader(CArchive& ar) {
     m_strPdfPath = line + ".PDF";
 }
 
-void CXmlDoc::ReadRecords(CArchive& ar) {
+template <typename Take>
+void CXmlDoc::ReadRecords(CArchive& ar, Take take) {
     constexpr unsigned kBlock = 64 * 1024;
-    RecordAssembly assembly(m_lstRecords);
+    RecordAssembly<Take> assembly(take);
     const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
     for (unsigned got; (got = ar.Read(block.get(), kBlock)) > 0;)
         assembly.Feed(block.get(), block.get() + got);

@@ -7,6 +7,7 @@
 
 #include "convert/encoding.h"
 #include "convert/xmldoc.h"
+#include "framework/exceptions.h"
 
 namespace {
 
@@ -33,17 +34,70 @@ constexpr char kFooterEnd[] = "\"/>\r\n</xfdf>";
 }  // namespace
 
 void CXmlDoc::WriteXfdf(CArchive& ar) {
-    ar.WriteString(kHeaderStart);
-    ar.WriteString(kXfdfNamespace);
-    ar.WriteString(kHeaderEnd);
+    if (IsSavingAhead()) {
+        // The head and the fields went to the new file while the data file
+        // was read; only that file can be finished.
+        if (&ar != m_pAhead) throw CFileException(CFileException::genericException, 0, m_strPathName);
+        WriteXfdfEnd(ar);
+        return;
+    }
+    WriteXfdfStart(ar);
     for (const std::string_view record : m_lstRecords.Views()) {
         ParseRecord(record);
         WriteRecord(ar, RecordKindNow());
     }
+    WriteXfdfEnd(ar);
+}
+
+void CXmlDoc::WriteXfdfStart(CArchive& ar) {
+    ar.WriteString(kHeaderStart);
+    ar.WriteString(kXfdfNamespace);
+    ar.WriteString(kHeaderEnd);
+}
+
+// The value the records left open, and the footer with the form's path.
+void CXmlDoc::WriteXfdfEnd(CArchive& ar) {
     CloseOpenValue(ar);
     ar.WriteString(kFooterStart);
     WriteHref(ar);
     ar.WriteString(kFooterEnd);
+}
+
+// Writes to the file being saved ahead; a failure ends that file.
+template <typename Write>
+void CXmlDoc::GuardedWrite(Write write) {
+    try {
+        write(*m_pAhead);
+    } catch (const CFileException& e) {
+        m_pAhead = nullptr;
+        AbandonSaveAhead(e);
+    }
+}
+
+void CXmlDoc::SaveWhileReading(const CString& path) {
+    m_bSaveWhileReading = true;
+    m_strSaveAheadPath = path;
+}
+
+// Right after the data file's header, which names the XFDF file: the new
+// file beside it, its head written. False when there is none to be had.
+bool CXmlDoc::StartWritingAhead() {
+    if (!m_bSaveWhileReading) return false;
+    UseSystemPaths();
+    const CString path = m_strSaveAheadPath.IsEmpty() ? m_strXfdfPath : m_strSaveAheadPath;
+    if (path.IsEmpty()) return false;
+    m_pAhead = StartSaveAhead(path);
+    if (!m_pAhead) return false;
+    GuardedWrite([this](CArchive& ar) { WriteXfdfStart(ar); });
+    return true;
+}
+
+// One record of the data file, converted and written as it is read. After
+// a failure to write, the rest is only read: the save reports the failure.
+void CXmlDoc::WriteAhead(std::string_view record) {
+    if (!m_pAhead) return;
+    ParseRecord(record);
+    GuardedWrite([this](CArchive& ar) { WriteRecord(ar, RecordKindNow()); });
 }
 
 // What a record of each kind adds.

@@ -31,6 +31,15 @@ public:
     // modified; the result is TRUE whatever happened.
     BOOL SaveXfdf();
 
+    // Makes the next OpenDataFile write the XFDF file while it reads the
+    // data file, to a new file beside path (empty: the XFDF path that the
+    // data file names, as UseSystemPaths makes it), which SaveXfdf then
+    // finishes and puts in place; see CDocument::StartSaveAhead. The
+    // records are then not kept (m_lstRecords stays empty) and the document
+    // can be saved once, to that path. Where that file cannot be made, the
+    // records are read and saved as usual.
+    void SaveWhileReading(const CString& path = CString());
+
     // Store archive: WriteXfdf; load archive: ReadDataFile.
     void Serialize(CArchive& ar) override;
 
@@ -86,8 +95,16 @@ public:
 
 private:
     void UseAnsiReadings(const CString& xfdfBytes, const CString& pdfBytes);
+    void ReadBody(CArchive& ar);
     void ReadHeader(CArchive& ar);
-    void ReadRecords(CArchive& ar);
+    template <typename Take>
+    void ReadRecords(CArchive& ar, Take take);
+    bool StartWritingAhead();
+    void WriteAhead(std::string_view record);
+    template <typename Write>
+    void GuardedWrite(Write write);
+    void WriteXfdfStart(CArchive& ar);
+    void WriteXfdfEnd(CArchive& ar);
     std::string_view ParseFieldStart(std::string_view record);
     std::string_view ContinueValue(std::string_view record);
     void TakeRichTextPrefix();
@@ -110,4 +127,11 @@ private:
     // record.
     std::string m_valueBuffer;
     std::string m_encodeBuffer;
+
+    // SaveWhileReading: whether it was asked for, the path it names, and
+    // the archive that the records go to while they are read (null once
+    // writing there failed).
+    bool m_bSaveWhileReading = false;
+    CString m_strSaveAheadPath;
+    CArchive* m_pAhead = nullptr;
 };

@@ -52,9 +52,11 @@ public:
     // Writes all count bytes or throws CFileException. The bytes are
     // gathered into pieces of 1 MB; full pieces go to the system on a
     // thread of its own (a few may wait their turn there) while the next
-    // one is gathered, and the rest goes out by Flush or Close. A piece
-    // that fails makes the next Write, Flush or Close throw, and nothing
-    // after it is written. Abort drops what has not gone out.
+    // one is gathered, and the rest goes out by Flush or Close; a large
+    // file is also committed every few tens of MB on the way (WriteBehind),
+    // which leaves Flush's commit little to do. A piece
+    // (or an early commit) that fails makes the next Write, Flush or Close
+    // throw, and nothing after it is written. Abort drops what has not gone out.
     virtual void Write(const void* buffer, unsigned count);
     // Makes what was written durable on the disk. Throws CFileException.
     virtual void Flush();

@@ -79,6 +79,13 @@ bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& s
 void StartWriteBack(FileHandle file, std::size_t count);
 // Makes what was written durable; false on failure.
 bool Commit(FileHandle file, FileStatus& status);
+// Makes the file's bytes written so far durable while more are being
+// written on another thread (fdatasync), so that the final Commit has
+// little left; true where the system cannot do it here (Windows, a file
+// system without such a commit). A failure it gives is the file's: the
+// system reports a failed write-back once, so the caller must treat it as
+// the write's failure.
+bool CommitEarly(FileHandle file, FileStatus& status);
 bool Close(FileHandle file, FileStatus& status);
 bool Size(FileHandle file, std::uint64_t& size, FileStatus& status);
 

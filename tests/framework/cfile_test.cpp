@@ -28,8 +28,10 @@ std::string Pattern(std::size_t size) {
     return bytes;
 }
 
+// The last size has the file committed early once while it is written.
 TEST(CFileWriteTest, EveryByteArrivesInOrder) {
-    const std::size_t sizes[] = {0, 1, 4096, (1 << 20) - 1, 1 << 20, (1 << 20) + 1, 7'654'321};
+    const std::size_t sizes[] = {0, 1, 4096, (1 << 20) - 1, 1 << 20, (1 << 20) + 1, 7'654'321,
+                                 WriteBehind::kCommitStep + (1 << 20) + 3};
     for (const std::size_t size : sizes) {
         TempDir dir;
         const std::string path = dir / "out";

@@ -172,22 +172,21 @@ bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& s
 
 void StartWriteBack(FileHandle file, std::size_t count) {
 #ifdef __linux__
+    // Only started, never waited for here: a wait would take the report of
+    // a failed write-back that belongs to Commit or CommitEarly.
     const int fd = static_cast<int>(file);
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     const auto length = static_cast<off_t>(count);
-    if (end < length) return;
-    ::sync_file_range(fd, end - length, length, SYNC_FILE_RANGE_WRITE);
-    // What lies further back has had time to reach the disk: waiting for it
-    // keeps the file's unwritten pages few, so the system never holds the
-    // writer back for them all at once, and the final commit is short.
-    constexpr off_t kInFlight = 8 << 20;
-    if (end - length > kInFlight)
-        ::sync_file_range(fd, 0, end - length - kInFlight,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    if (end >= length) ::sync_file_range(fd, end - length, length, SYNC_FILE_RANGE_WRITE);
 #else
     (void)file;
     (void)count;
 #endif
+}
+
+bool CommitEarly(FileHandle file, FileStatus& status) {
+    if (::fdatasync(static_cast<int>(file)) == 0 || errno == EINVAL || errno == EROFS) return true;
+    return Fail(status, errno);
 }
 
 bool Commit(FileHandle file, FileStatus& status) {

@@ -289,6 +289,11 @@ bool Write(FileHandle file, const void* buffer, std::size_t count, FileStatus& s
 // waiting for it; its lazy writer starts soon on its own.
 void StartWriteBack(FileHandle, std::size_t) {}
 
+// Windows commits the whole file at the end only.
+bool CommitEarly(FileHandle, FileStatus&) {
+    return true;
+}
+
 bool Commit(FileHandle file, FileStatus& status) {
     if (!::FlushFileBuffers(ToHandle(file))) {
         FailWithLastError(status);
