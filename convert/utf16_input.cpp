@@ -63,7 +63,10 @@ void Utf16Decoder::TakeUnit(char16_t unit, std::string& out) {
 }
 
 void Utf16Decoder::Finish(std::string& out) {
-    if (m_highSurrogate != 0 || m_oddByte >= 0) AppendUtf8(kReplacement, out);
+    // A high surrogate left without its pair and an odd last byte are two
+    // faults: each gives its own U+FFFD.
+    if (m_highSurrogate != 0) AppendUtf8(kReplacement, out);
+    if (m_oddByte >= 0) AppendUtf8(kReplacement, out);
     m_highSurrogate = 0;
     m_oddByte = -1;
 }

@@ -38,6 +38,7 @@ TEST(Utf16Test, DecodesWhatIsNoCharacterAsTheReplacement) {
         {"two high surrogates, then the low", "\x34\xD8\x34\xD8\x1E\xDD"s, kReplacement + "\xF0\x9D\x84\x9E"},
         {"lone low surrogate", "\x1E\xDD" "c\0"s, kReplacement + "c"},
         {"odd last byte", "a\0b"s, "a" + kReplacement},
+        {"high surrogate, then an odd last byte", "a\0\x34\xD8\x41"s, "a" + kReplacement + kReplacement},
     };
     for (const Case& c : cases) {
         for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.bytes.size()}) {
