@@ -1,9 +1,10 @@
 #!/bin/bash
 # Builds the packages into out/ (or the folder given):
 #   pdfform_VERSION_amd64.deb      the Linux programs as a Debian package
-#   pdfform-VERSION-win64.zip      the Windows programs, their README, the
-#                                   administrators' notes (WINDOWS.txt) and
-#                                   the licences
+#   pdfform-VERSION-win64.zip      the Windows programs and the texts that
+#                                   packaging/windows-texts.list names: the
+#                                   README, the administrators' notes
+#                                   (WINDOWS.txt), the licences
 #   pdfform-VERSION-x64.msi        the same as a Windows installer (per
 #                                   machine, into Program Files\pdfform)
 # Installs what it needs from Debian's packages; safe to run twice.
@@ -64,9 +65,8 @@ sign() {
   fi
   mv "$1.signed" "$1"
 }
-# The Windows folder: the programs of the cross-build (signed), a README for
-# Windows users, the administrators' notes in Czech and English and the
-# licences, with Windows line ends. It goes into the zip as it is, and into
+# The Windows folder: the programs of the cross-build (signed) and the
+# texts, with Windows line ends. It goes into the zip as it is, and into
 # the installer.
 bash scripts/build-windows.sh build-windows >/dev/null
 stage=$(mktemp -d)
@@ -77,11 +77,13 @@ for exe in "$top"/build-windows/bin/*.exe; do
   cp "$exe" "$folder/"
   sign "$folder/$(basename "$exe")"
 done
-crlf() { sed 's/\r*$/\r/' "$@"; }
-crlf packaging/README-Windows.txt >"$folder/README.txt"
-crlf packaging/WINDOWS-cs.txt docs/windows.md >"$folder/WINDOWS.txt"
-crlf LICENSE >"$folder/LICENSE.txt"
-crlf packaging/copyright >"$folder/COPYRIGHT.txt"
+# The texts, as packaging/windows-texts.list names them: the installer
+# installs every file of the folder.
+while read -r name sources; do
+  case $name in '' | '#'*) continue ;; esac
+  # shellcheck disable=SC2086  # the sources are separated by spaces
+  sed 's/\r*$/\r/' $sources >"$folder/$name"
+done <packaging/windows-texts.list
 zip="$out/pdfform-$version-win64.zip"
 rm -f "$zip"
 (cd "$stage" && TZ=UTC zip -qrX "$zip" "pdfform-$version")
