@@ -100,7 +100,10 @@ check "removing the package leaves no XFDF handler" \
 
 echo "-- $(basename "$zip")"
 listing=$(unzip -Z1 "$zip" | sort)
-for name in pdfform.exe pdfform-convert.exe pdfform-view.exe README.txt WINDOWS.txt LICENSE.txt COPYRIGHT.txt; do
+# The texts both Windows packages ship.
+mapfile -t texts < <(awk '!/^#/ && NF { print $1 }' packaging/windows-texts.list)
+shipped=$(printf '%s\n' pdfform.exe pdfform-convert.exe pdfform-view.exe "${texts[@]}" | LC_ALL=C sort | tr '\n' ' ')
+for name in $shipped; do
   check "the zip holds $name" grep -qx "pdfform-$version/$name" <<<"$listing"
 done
 unpacked=$(mktemp -d)
@@ -110,10 +113,17 @@ for exe in "$unpacked"/pdfform-"$version"/*.exe; do
     bash -c 'bash tests/windows/version_info.sh x86_64-w64-mingw32-windres "$1" "$2" >/dev/null' _ "$exe" "$version"
   check "signature of $(basename "$exe")" signed "$exe"
 done
-check "WINDOWS.txt: the notes in Czech and English, with the keys and the property" \
-  bash -c 'grep -q "^Poznámky pro správce" "$1" && grep -q "^## pdfform on Windows" "$1" &&
-           grep -qF ".xfdf\OpenWithProgids" "$1" && grep -qF "XFDF_HANDLER=1" "$1" &&
-           grep -qF "pdfform.xfdf\shell\open\command" "$1"' _ "$unpacked/pdfform-$version/WINDOWS.txt"
+check "WINDOWS.txt: the notes in Czech and English, with the keys and the properties" \
+  bash -c 'grep -q "^Poznámky pro správce" "$1" && grep -q "^Notes for administrators" "$1" &&
+           grep -qF ".xfdf\OpenWithProgids" "$1" && grep -qF "XFDF_HANDLER=0" "$1" &&
+           grep -qF "INSTALLFOLDER" "$1" && grep -qF "pdfform.xfdf\shell\open\command" "$1"' \
+  _ "$unpacked/pdfform-$version/WINDOWS.txt"
+# Every line ends in CR LF; no Markdown heading, code block or link, and no
+# name of a document the packages do not ship.
+plain_text() { ! grep -qv $'\r$' "$1" && ! grep -qE '^#|```|\]\(|\.md\b' "$1"; }
+for text in "${texts[@]}"; do
+  check "$text: plain text with Windows line ends" plain_text "$unpacked/pdfform-$version/$text"
+done
 rm -rf "$unpacked"
 
 echo "-- $(basename "$msi")"
@@ -126,8 +136,7 @@ for row in "ProductName	pdfform" "ProductVersion	$version" "Manufacturer	pdfform
   "UpgradeCode	{292BBBE6-3AC0-4457-95BC-7CFCF079B22C}" "ALLUSERS	1"; do
   check "MSI property ${row%%	*}" msi_has Property "$row"
 done
-check "MSI: the seven files" test "$(table File | cut -f3 | LC_ALL=C sort | tr '\n' ' ')" = \
-  "COPYRIGHT.txt LICENSE.txt README.txt WINDOWS.txt pdfform-convert.exe pdfform-view.exe pdfform.exe "
+check "MSI: the programs and the texts" test "$(table File | cut -f3 | LC_ALL=C sort | tr '\n' ' ')" = "$shipped"
 check "MSI: into Program Files\\pdfform" msi_has Directory "INSTALLFOLDER	ProgramFiles64Folder	pdfform"
 check "MSI: an older version, or the same one, is replaced" msi_has Upgrade \
   "{292BBBE6-3AC0-4457-95BC-7CFCF079B22C}		$version		513		WIX_UPGRADE_DETECTED"
@@ -138,14 +147,26 @@ check "MSI: the search for the machine's .xfdf handler" msi_has RegLocator \
 check "MSI: the search into XFDF_CURRENT" msi_has AppSearch "XFDF_CURRENT	XfdfCurrent"
 check "MSI: the search runs first" msi_has InstallExecuteSequence "AppSearch		50"
 handler_value=$(table Registry | awk -F'\t' '$6 == "XfdfHandler" { print $1 }')
-check "MSI: the handler only where asked for and no other program's" msi_has Component \
-  "XfdfHandler	{98C0C659-391F-47EF-965A-DCCDF5CC1BE6}	INSTALLFOLDER	260	(XFDF_HANDLER = \"1\" AND NOT XFDF_CURRENT) OR (XFDF_CURRENT = \"pdfform.xfdf\" AND XFDF_HANDLER <> \"0\")	$handler_value"
+check "MSI: the handler unless XFDF_HANDLER=0, where no other program's" msi_has Component \
+  "XfdfHandler	{98C0C659-391F-47EF-965A-DCCDF5CC1BE6}	INSTALLFOLDER	260	XFDF_HANDLER <> \"0\" AND (NOT XFDF_CURRENT OR XFDF_CURRENT = \"pdfform.xfdf\")	$handler_value"
+check "MSI: the earlier folder and XFDF_HANDLER read back" test "$(table RegLocator | cut -f1-4)" = "$(printf '%s\n' \
+  'EarlierFolder	2	Software\pdfform	InstallFolder' 'EarlierXfdfHandler	2	Software\pdfform	XfdfHandler' \
+  'XfdfCurrent	2	Software\Classes\.xfdf	')"
+check "MSI: the user's registration and copies removed on uninstall, results ignored" \
+  test "$(table CustomAction | awk -F'\t' '$2 == 1106 { print $3 " " $4 }')" = "pdfform_view.exe --unregister --purge --quiet
+pdfform_view.exe --unregister --quiet"
+check "MSI: Apps & features icon" msi_has Property "ARPPRODUCTICON	pdfform.ico"
+check "MSI: the Czech comment" msi_has Property "ARPCOMMENTS	Zobrazí vyplněné PDF tiskopisy z datového souboru"
+check "MSI: the downgrade refused in Czech and English" msi_has LaunchCondition \
+  "NOT WIX_DOWNGRADE_DETECTED	Je již nainstalována novější verze pdfform. A newer version of pdfform is already installed."
 check "MSI: the registry values" test "$(table Registry | cut -f2-6 | LC_ALL=C sort)" = "$(printf '%s\n' \
   '2	Software\Classes\.xfdf		pdfform.xfdf	XfdfHandler' \
   '2	Software\Classes\.xfdf\OpenWithProgids	pdfform.xfdf		XfdfOpenWith' \
   '2	Software\Classes\pdfform.xfdf		Data PDF formuláře (XFDF)	XfdfOpenWith' \
   '2	Software\Classes\pdfform.xfdf\DefaultIcon		"[INSTALLFOLDER]pdfform-view.exe",0	XfdfOpenWith' \
-  '2	Software\Classes\pdfform.xfdf\shell\open\command		"[INSTALLFOLDER]pdfform-view.exe" "%1"	XfdfOpenWith' |
+  '2	Software\Classes\pdfform.xfdf\shell\open\command		"[INSTALLFOLDER]pdfform-view.exe" "%1"	XfdfOpenWith' \
+  '2	Software\pdfform	InstallFolder	[INSTALLFOLDER]	Settings' \
+  '2	Software\pdfform	XfdfHandler	[XFDF_HANDLER]	Settings' |
   LC_ALL=C sort)"
 
 [ "$failed" -eq 0 ] || { echo "$failed package checks failed"; exit 1; }

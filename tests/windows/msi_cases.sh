@@ -28,8 +28,8 @@ cp "$pdfform_exe" stage/pdfform.exe
 cp "$convert_exe" stage/pdfform-convert.exe
 cp "$view_exe" stage/pdfform-view.exe
 # The texts the packages ship, as packaging/windows-texts.list names them.
-texts=$(sed -e '/^#/d' -e '/^$/d' -e 's/ .*//' "$source/packaging/windows-texts.list")
-for text in $texts; do echo "$text" >"stage/$text"; done
+mapfile -t texts < <(awk '!/^#/ && NF { print $1 }' "$source/packaging/windows-texts.list")
+for text in "${texts[@]}"; do echo "$text" >"stage/$text"; done
 bash "$source/scripts/build-msi.sh" "$work/stage" "$version" new.msi || exit 1
 bash "$source/scripts/build-msi.sh" "$work/stage" 0.9.0 old.msi || exit 1
 bash "$source/scripts/build-msi.sh" "$work/stage" "$version" again.msi || exit 1
@@ -39,7 +39,7 @@ win_work=$(winepath -w "$work")
 
 folder="$WINEPREFIX/drive_c/Program Files/pdfform"
 elsewhere="$WINEPREFIX/drive_c/Aplikace/pdfform"
-installed=$(printf '%s\n' pdfform-convert.exe pdfform-view.exe pdfform.exe $texts | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+installed=$(printf '%s\n' pdfform-convert.exe pdfform-view.exe pdfform.exe "${texts[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 classes='HKLM\Software\Classes'
 user_classes='HKCU\Software\Classes'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
