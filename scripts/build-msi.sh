@@ -44,6 +44,7 @@ uninstall='REMOVE ~= "ALL" AND NOT UPGRADINGPRODUCTCODE'
 # ignored (64).
 set_property=51 run_ignored=1106
 upgrade_code=$(msiinfo export "$work/pdfform.msi" Property | sed -n 's/^UpgradeCode\t//p' | tr -d '\r')
+programs_id=$(msiinfo export "$work/pdfform.msi" Component | awk -F'\t' '$1 == "Programs" { print $2 }')
 secure=$(msiinfo export "$work/pdfform.msi" Property | sed -n 's/^SecureCustomProperties\t//p' | tr -d '\r')
 queries=(
   "UPDATE Registry SET Value = 'Data PDF formuláře (XFDF)' WHERE Value = '@XFDF_TYPE_NAME@'"
@@ -59,6 +60,13 @@ queries=(
   "INSERT INTO RegLocator (Signature_, Root, \`Key\`, Name, Type) VALUES ('EarlierFolder', 2, 'Software\\pdfform', 'InstallFolder', 18)"
   "INSERT INTO AppSearch (Property, Signature_) VALUES ('EARLIER_FOLDER', 'EarlierFolder')"
   "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('KeepInstallFolder', $set_property, 'INSTALLFOLDER', '[EARLIER_FOLDER]')"
+  # EARLIER_PROGRAMS: the folder of the programs of an installed version
+  # that kept no InstallFolder, for the same: the component's key file is a
+  # file (type 1) of no listed signature, so the search gives its folder.
+  "CREATE TABLE \`CompLocator\` (\`Signature_\` CHAR(72) NOT NULL, \`ComponentId\` CHAR(38) NOT NULL, \`Type\` SHORT PRIMARY KEY \`Signature_\`)"
+  "INSERT INTO CompLocator (Signature_, ComponentId, Type) VALUES ('EarlierPrograms', '$programs_id', 1)"
+  "INSERT INTO AppSearch (Property, Signature_) VALUES ('EARLIER_PROGRAMS', 'EarlierPrograms')"
+  "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('KeepProgramsFolder', $set_property, 'INSTALLFOLDER', '[EARLIER_PROGRAMS]')"
   # EARLIER_XFDF_HANDLER likewise, for XFDF_HANDLER; auto when neither
   # gives it.
   "INSERT INTO RegLocator (Signature_, Root, \`Key\`, Name, Type) VALUES ('EarlierXfdfHandler', 2, 'Software\\pdfform', 'XfdfHandler', 18)"
@@ -80,8 +88,9 @@ for table in InstallUISequence InstallExecuteSequence; do
   queries+=(
     "INSERT INTO $table (Action, Sequence) VALUES ('AppSearch', 50)"
     "INSERT INTO $table (Action, Condition, Sequence) VALUES ('KeepInstallFolder', 'EARLIER_FOLDER AND NOT INSTALLFOLDER', 51)"
-    "INSERT INTO $table (Action, Condition, Sequence) VALUES ('KeepXfdfHandler', 'EARLIER_XFDF_HANDLER AND NOT XFDF_HANDLER', 52)"
-    "INSERT INTO $table (Action, Condition, Sequence) VALUES ('DefaultXfdfHandler', 'NOT XFDF_HANDLER', 53)"
+    "INSERT INTO $table (Action, Condition, Sequence) VALUES ('KeepProgramsFolder', 'EARLIER_PROGRAMS AND NOT INSTALLFOLDER', 52)"
+    "INSERT INTO $table (Action, Condition, Sequence) VALUES ('KeepXfdfHandler', 'EARLIER_XFDF_HANDLER AND NOT XFDF_HANDLER', 53)"
+    "INSERT INTO $table (Action, Condition, Sequence) VALUES ('DefaultXfdfHandler', 'NOT XFDF_HANDLER', 54)"
   )
 done
 queries+=(
@@ -98,7 +107,7 @@ queries+=(
   "INSERT INTO Upgrade (UpgradeCode, VersionMax, Attributes, ActionProperty) VALUES ('$upgrade_code', '$version', 513, 'WIX_UPGRADE_DETECTED')"
   # Given on the command line of a per-machine installation, these reach
   # the installation's service only as secure properties.
-  "UPDATE Property SET Value = '${secure:+$secure;}XFDF_HANDLER;XFDF_CURRENT;INSTALLFOLDER;EARLIER_FOLDER;EARLIER_XFDF_HANDLER' WHERE Property = 'SecureCustomProperties'"
+  "UPDATE Property SET Value = '${secure:+$secure;}XFDF_HANDLER;XFDF_CURRENT;INSTALLFOLDER;EARLIER_FOLDER;EARLIER_PROGRAMS;EARLIER_XFDF_HANDLER' WHERE Property = 'SecureCustomProperties'"
 )
 for query in "${queries[@]}"; do
   msibuild "$work/pdfform.msi" -q "$query" || { echo "msibuild failed: $query" >&2; exit 1; }

@@ -152,6 +152,8 @@ check "MSI: the handler unless XFDF_HANDLER=0, where no other program's" msi_has
 check "MSI: the earlier folder and XFDF_HANDLER read back" test "$(table RegLocator | cut -f1-4)" = "$(printf '%s\n' \
   'EarlierFolder	2	Software\pdfform	InstallFolder' 'EarlierXfdfHandler	2	Software\pdfform	XfdfHandler' \
   'XfdfCurrent	2	Software\Classes\.xfdf	')"
+check "MSI: the folder of a version that kept none, found by its programs" msi_has CompLocator \
+  "EarlierPrograms	{CF8D1033-D3CF-428C-BCC3-909B694F272C}	1"
 check "MSI: the user's registration and copies removed on uninstall, results ignored" \
   test "$(table CustomAction | awk -F'\t' '$2 == 1106 { print $3 " " $4 }')" = "pdfform_view.exe --unregister --purge --quiet
 pdfform_view.exe --unregister --quiet"

@@ -5,7 +5,8 @@
 # for .xfdf files where no other program holds them, so that pdfform.exe
 # from the installed folder shows the example through it; XFDF_HANDLER=0
 # leaves it in "Open with" only; a newer version replaces an older one in
-# its folder (INSTALLFOLDER) with its XFDF_HANDLER, and a rebuild of the
+# its folder (INSTALLFOLDER, also of a version that did not keep it) with
+# its XFDF_HANDLER, and a rebuild of the
 # same version the installed one; msiexec /x ... /qn leaves nothing, not
 # even the per-user registration of the user who uninstalls.
 #
@@ -33,6 +34,12 @@ for text in "${texts[@]}"; do echo "$text" >"stage/$text"; done
 bash "$source/scripts/build-msi.sh" "$work/stage" "$version" new.msi || exit 1
 bash "$source/scripts/build-msi.sh" "$work/stage" 0.9.0 old.msi || exit 1
 bash "$source/scripts/build-msi.sh" "$work/stage" "$version" again.msi || exit 1
+# An older version as those before this one were: it keeps no settings.
+bash "$source/scripts/build-msi.sh" "$work/stage" 0.9.0 legacy.msi || exit 1
+for query in "DELETE FROM Registry WHERE Component_ = 'Settings'" \
+  "DELETE FROM FeatureComponents WHERE Component_ = 'Settings'" "DELETE FROM Component WHERE Component = 'Settings'"; do
+  msibuild legacy.msi -q "$query" || exit 1
+done
 cp "$runner_exe" box_runner.exe
 cp "$recorder_exe" recorder.exe
 win_work=$(winepath -w "$work")
@@ -71,6 +78,7 @@ reset() {
   msiexec /x new.msi /qn
   msiexec /x again.msi /qn
   msiexec /x old.msi /qn
+  msiexec /x legacy.msi /qn
   for key in "$classes\\.xfdf" "$classes\\pdfform.xfdf" "$classes\\AcroExch.XFDF" \
     "$classes\\.pdf" "$classes\\recorder.pdf" "$user_classes\\.xfdf" "$user_classes\\pdfform.xfdf"; do
     reg_remove "$key"
@@ -180,6 +188,14 @@ $(prog_id "$aplikace")"
 msiexec /x again.msi /qn
 expect_equal "uninstall: no files in the folder of one's own" "$([ -e "$elsewhere" ] && echo there)" ""
 expect_equal "uninstall: no keys" "$(xfdf_keys)" ""
+
+# --- An upgrade of a version that kept no settings finds its folder by
+# its programs.
+msiexec /i legacy.msi /qn "INSTALLFOLDER=$aplikace"
+msiexec /i new.msi /qn
+expect_equal "upgrade of a version without settings: the files in its folder" "$(files_in "$elsewhere")" "$installed"
+expect_equal "upgrade of a version without settings: none in Program Files" "$(files_installed)" ""
+msiexec /x new.msi /qn
 
 # --- A machine-wide handler of another program stays, with XFDF_HANDLER=1
 # too; pdfform-view.exe is only in "Open with", and goes from there again.
