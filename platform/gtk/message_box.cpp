@@ -1,5 +1,7 @@
 #include "platform/gtk/message_box.h"
 
+#include "framework/box_text.h"
+
 #include "platform/gtk/glib_ptr.h"
 #include "platform/gtk/progress_window.h"
 
@@ -35,7 +37,7 @@ GtkWidget* MessageContent(const char* text, desktop::MessageIcon icon) {
 
 void ShowMessageDialog(GtkWindow* owner, const CString& title, const CString& text,
                        desktop::MessageIcon icon) {
-    const CString plain = PlainLineBreaks(text);
+    const CString plain = PlainLineBreaks(CString(FitForMessageBox(text.View())));
     const GCharPtr shown(g_utf8_make_valid(plain.GetString(), plain.GetLength()));
     GtkWidget* dialog = gtk_dialog_new_with_buttons(
         title.GetString(), owner,

@@ -180,10 +180,19 @@ part=$(printf 'složka%.0s' $(seq 1 15))  # 90 letters
 mkdir -p "$part/$part/$part"
 cp forms/zadost-cp852.XFDF "$part/$part/$part/f.XFDF"
 run "$bin/pdfform-view.exe" "$part/$part/$part/f.XFDF"
-expect_report "an XFDF path of 260 characters or more: the Czech message" "$box
-text=Cesta k souboru je příliš dlouhá!\\r\\n\\r\\n$win_work\\$part\\$part\\$part\\f.XFDF
+# The box breaks the path into lines (after its backslashes, or inside a
+# name longer than a line), so that it fits the screen: the report is the
+# same once the line breaks are taken out, and no line is over 80 letters.
+unbroken() { sed 's/\\r\\n//g'; }
+if printf '%s' "$box
+text=Cesta k souboru je příliš dlouhá!$win_work\\$part\\$part\\$part\\f.XFDF
 exit=1
-"
+" | cmp -s - <(unbroken <report.txt) &&
+   ! sed -n 's/^text=//p' report.txt | sed 's/\\r\\n/\n/g' | grep -q '.\{81\}'; then
+  pass "an XFDF path of 260 characters or more: the Czech message, the path in lines"
+else
+  fail "an XFDF path of 260 characters or more" "$(cat report.txt)"
+fi
 reg_remove 'HKCR\.pdf'
 run "$bin/pdfform-view.exe" forms/zadost-cp852.XFDF
 expect_report "no program for PDF files: says so" "$box
