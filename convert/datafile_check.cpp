@@ -256,8 +256,8 @@ void CheckValues(std::string_view text, bool complete, std::vector<std::string>&
 
 // Whether the bytes look like UTF-16 without its byte order mark: zero
 // bytes at one parity of position in at least a quarter of the pairs, as
-// the high bytes of Latin letters are (a code page 852 or UTF-8 file holds
-// no zero bytes at all).
+// the high bytes of Latin letters are (a code page 852 or UTF-8 data file
+// holds hardly any zero bytes).
 bool LooksLikeUtf16WithoutMark(std::string_view start) {
     const std::size_t pairs = std::min(start.size(), kCheckedBytes) / 2;
     std::array<std::size_t, 2> zeros{};
@@ -286,13 +286,18 @@ bool FolderOfExists(const std::string& path) {
     return slash == std::string::npos || slash == 0 || os::Exists(path.substr(0, slash));
 }
 
-bool NamesInOneLine(std::string_view text) {
-    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-    if (text.starts_with('[')) {
-        const std::size_t end = text.find('\n');
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+// Where the line that names both files ends (after its LF, or at the end
+// of text) when they stand quoted in one line; 0 when they do not.
+std::size_t OneLineNamesEnd(std::string_view text) {
+    std::size_t at = text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    if (text.substr(at).starts_with('[')) {
+        const std::size_t markerEnd = text.find('\n', at);
+        if (markerEnd == std::string_view::npos) return 0;
+        at = markerEnd + 1;
     }
-    return text.starts_with('"');
+    if (!text.substr(at).starts_with('"')) return 0;
+    const std::size_t end = text.find('\n', at);
+    return end == std::string_view::npos ? text.size() : end + 1;
 }
 
 // The one-line form of the names is split at its first space, as it must
@@ -300,10 +305,10 @@ bool NamesInOneLine(std::string_view text) {
 // split names no form or an XFDF folder that does not exist, while a split
 // at a later space names a form that exists.
 void CheckNameSplit(std::string_view text, std::vector<std::string>& warnings) {
-    if (!NamesInOneLine(text)) return;
+    const std::size_t namesEnd = OneLineNamesEnd(text);
+    if (namesEnd == 0) return;
     CXmlDoc doc;
-    const std::size_t lineEnd = text.find('\n', text.find('"'));
-    CViewFile file(text.substr(0, lineEnd == std::string_view::npos ? lineEnd : lineEnd + 1));
+    CViewFile file(text.substr(0, namesEnd));
     CArchive ar(&file, CArchive::load);
     doc.ReadDataFile(ar);
     const SystemNames split = SystemNamesOf(doc.m_strXfdfPath, doc.m_strPdfPath, doc.m_bUtf8Input);

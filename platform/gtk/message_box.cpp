@@ -25,6 +25,7 @@ GtkWidget* MessageContent(const char* text, desktop::MessageIcon icon) {
     gtk_widget_set_valign(image, GTK_ALIGN_START);
     GtkWidget* label = gtk_label_new(text);
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
     gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     gtk_box_pack_start(GTK_BOX(box), image, FALSE, FALSE, 0);
