@@ -41,6 +41,12 @@ add_custom_command(OUTPUT ${packaging_out}/README.md
   DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/installed_readme.cmake)
 pdfform_gzip(${packaging_out}/README.md ${packaging_out}/README.md.gz)
 list(APPEND packaging_files ${packaging_out}/changelog.gz ${packaging_out}/README.md.gz)
+# The integrators' guide, in English and Czech.
+foreach(guide INTEGRATION INTEGRACE)
+  pdfform_gzip(${PROJECT_SOURCE_DIR}/packaging/${guide}.txt ${packaging_out}/${guide}.txt.gz)
+  install(FILES ${packaging_out}/${guide}.txt.gz DESTINATION ${doc_dir})
+  list(APPEND packaging_files ${packaging_out}/${guide}.txt.gz)
+endforeach()
 add_custom_target(pdfform_packaging_files ALL DEPENDS ${packaging_files})
 
 install(FILES ${packaging_out}/changelog.gz ${packaging_out}/README.md.gz

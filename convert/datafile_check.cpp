@@ -4,6 +4,7 @@
 #include "convert/xmldoc.h"
 #include "framework/carchive.h"
 #include "framework/cfile.h"
+#include "framework/os/osfile.h"
 
 #include <algorithm>
 #include <array>
@@ -253,9 +254,82 @@ void CheckValues(std::string_view text, bool complete, std::vector<std::string>&
     check.Finish();
 }
 
+// Whether the bytes look like UTF-16 without its byte order mark: zero
+// bytes at one parity of position in at least a quarter of the pairs, as
+// the high bytes of Latin letters are (a code page 852 or UTF-8 data file
+// holds hardly any zero bytes).
+bool LooksLikeUtf16WithoutMark(std::string_view start) {
+    const std::size_t pairs = std::min(start.size(), kCheckedBytes) / 2;
+    std::array<std::size_t, 2> zeros{};
+    for (std::size_t at = 0; at < pairs * 2; ++at) zeros[at % 2] += start[at] == '\0';
+    return pairs >= 2 && std::max(zeros[0], zeros[1]) * 4 >= pairs;
+}
+
+// The two names as the program looks them up (code page 852 as UTF-8, the
+// form in any case of ".pdf" where names tell case apart).
+struct SystemNames {
+    std::string xfdf;
+    std::string pdf;
+};
+
+SystemNames SystemNamesOf(const CString& xfdf, const CString& pdf, BOOL utf8Input) {
+    CXmlDoc probe;
+    probe.m_bUtf8Input = utf8Input;
+    probe.m_strXfdfPath = xfdf;
+    probe.m_strPdfPath = pdf;
+    probe.UseSystemPaths();
+    return {probe.m_strXfdfPath.Str(), probe.m_strPdfPath.Str()};
+}
+
+bool FolderOfExists(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos || slash == 0 || os::Exists(path.substr(0, slash));
+}
+
+// Where the line that names both files ends (after its LF, or at the end
+// of text) when they stand quoted in one line; 0 when they do not.
+std::size_t OneLineNamesEnd(std::string_view text) {
+    std::size_t at = text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    if (text.substr(at).starts_with('[')) {
+        const std::size_t markerEnd = text.find('\n', at);
+        if (markerEnd == std::string_view::npos) return 0;
+        at = markerEnd + 1;
+    }
+    if (!text.substr(at).starts_with('"')) return 0;
+    const std::size_t end = text.find('\n', at);
+    return end == std::string_view::npos ? text.size() : end + 1;
+}
+
+// The one-line form of the names is split at its first space, as it must
+// be; a folder with a space in its name then breaks it. Says so when that
+// split names no form or an XFDF folder that does not exist, while a split
+// at a later space names a form that exists.
+void CheckNameSplit(std::string_view text, std::vector<std::string>& warnings) {
+    const std::size_t namesEnd = OneLineNamesEnd(text);
+    if (namesEnd == 0) return;
+    CXmlDoc doc;
+    CViewFile file(text.substr(0, namesEnd));
+    CArchive ar(&file, CArchive::load);
+    doc.ReadDataFile(ar);
+    const SystemNames split = SystemNamesOf(doc.m_strXfdfPath, doc.m_strPdfPath, doc.m_bUtf8Input);
+    if (os::Exists(split.pdf) && FolderOfExists(split.xfdf)) return;
+    const std::string_view pdf = doc.m_strPdfPath.View();
+    for (std::size_t space = pdf.find(' '); space != std::string_view::npos; space = pdf.find(' ', space + 1)) {
+        const SystemNames later = SystemNamesOf(CString(), CString(pdf.substr(space + 1)), doc.m_bUtf8Input);
+        if (!os::Exists(later.pdf)) continue;
+        warnings.push_back("the names in quotes are split at their first space, into the XFDF file \"" + split.xfdf +
+                           "\" and the form \"" + split.pdf + "\", but the form \"" + later.pdf +
+                           "\" exists: for names with spaces, write the XFDF file's name and the form's on two "
+                           "lines of their own, without quotes");
+        return;
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckDataFile(std::string_view start, bool complete) {
+    if (Utf16OrderOf(start) == Utf16Order::none && LooksLikeUtf16WithoutMark(start))
+        return {"it looks like UTF-16 without a byte order mark: save it as UTF-8 with [UTF-8] or in code page 852"};
     std::string decoded;
     const std::string_view text = TextOf(start, complete, decoded);
     std::vector<std::string> warnings;
@@ -271,5 +345,6 @@ std::vector<std::string> CheckDataFile(std::string_view start, bool complete) {
         warnings.push_back("it looks like Windows-1250, but it is read as code page 852: save it in code "
                            "page 852, or in UTF-8 and add the line [UTF-8] at its top");
     }
+    CheckNameSplit(text, warnings);
     return warnings;
 }

@@ -1,5 +1,7 @@
 #include "platform/gtk/message_box.h"
 
+#include "framework/box_text.h"
+
 #include "platform/gtk/glib_ptr.h"
 #include "platform/gtk/progress_window.h"
 
@@ -23,6 +25,7 @@ GtkWidget* MessageContent(const char* text, desktop::MessageIcon icon) {
     gtk_widget_set_valign(image, GTK_ALIGN_START);
     GtkWidget* label = gtk_label_new(text);
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
     gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     gtk_box_pack_start(GTK_BOX(box), image, FALSE, FALSE, 0);
@@ -35,7 +38,7 @@ GtkWidget* MessageContent(const char* text, desktop::MessageIcon icon) {
 
 void ShowMessageDialog(GtkWindow* owner, const CString& title, const CString& text,
                        desktop::MessageIcon icon) {
-    const CString plain = PlainLineBreaks(text);
+    const CString plain = PlainLineBreaks(CString(FitForMessageBox(text.View())));
     const GCharPtr shown(g_utf8_make_valid(plain.GetString(), plain.GetLength()));
     GtkWidget* dialog = gtk_dialog_new_with_buttons(
         title.GetString(), owner,

@@ -14,8 +14,9 @@ namespace gtkui {
 // text with each CR LF pair (and any lone CR) as a plain line break.
 CString PlainLineBreaks(const CString& text);
 
-// A modal dialog with the text beside the icon and one OK button (also
-// taken by Enter), captioned title, kept above owner (may be null); returns
+// A modal dialog with the text beside the icon (its long paths broken into
+// lines, or cut in the middle, so that it fits the screen) and one OK
+// button (also taken by Enter), captioned title, kept above owner (may be null); returns
 // when it has been dismissed and is gone from the screen.
 void ShowMessageDialog(GtkWindow* owner, const CString& title, const CString& text,
                        desktop::MessageIcon icon);

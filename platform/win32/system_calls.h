@@ -110,7 +110,9 @@ public:
     virtual void DrawIcon(PaintDc dc, int x, int y, Icon icon) = 0;
 
     // MessageBoxW with MB_OK and icon, captioned with the program's file
-    // name without its extension; owner may be null.
+    // name without its extension; owner may be null. Long paths in text are
+    // broken into lines or cut in the middle (FitForMessageBox), so that the
+    // box fits the screen.
     virtual void MessageBox(Window owner, const CString& text, BoxIcon icon) = 0;
 
     // LoadCursorW of the system's IDC_WAIT, and SetCursor, which returns the

@@ -1,5 +1,6 @@
 #include "platform/win32/system_calls_windows.h"
 
+#include "framework/box_text.h"
 #include "framework/os/win32/handles.h"
 #include "framework/os/win32/system_text.h"
 
@@ -175,14 +176,24 @@ void WindowsSystemCalls::DrawIcon(PaintDc dc, int x, int y, Icon icon) {
     ::DrawIcon(ToDc(dc), x, y, static_cast<HICON>(icon));
 }
 
+namespace {
+
+// A box's text with its long paths broken or shortened, so that the box
+// fits the screen.
+std::wstring FittedForBox(std::wstring_view text) {
+    return WideFromUtf8(FitForMessageBox(Utf8FromWide(text)));
+}
+
+}  // namespace
+
 void WindowsSystemCalls::MessageBox(Window owner, const CString& text, BoxIcon icon) {
     const UINT type = MB_OK | IconStyle(icon);
-    ::MessageBoxW(ToWindow(owner), ToWide(text).c_str(), m_caption.c_str(), type);
+    ::MessageBoxW(ToWindow(owner), FittedForBox(ToWide(text)).c_str(), m_caption.c_str(), type);
 }
 
 void WindowsSystemCalls::MessageBoxToFront(const std::string& text, BoxIcon icon) {
     const UINT type = MB_OK | MB_SETFOREGROUND | IconStyle(icon);
-    ::MessageBoxW(nullptr, WideFromUtf8(text).c_str(), m_caption.c_str(), type);
+    ::MessageBoxW(nullptr, FittedForBox(WideFromUtf8(text)).c_str(), m_caption.c_str(), type);
 }
 
 Cursor WindowsSystemCalls::LoadWaitCursor() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,32 @@ TEST(DataFileCheckTest, WhatTheEndOfTheCheckedBytesCutsIsNoMistake) {
     for (const Case& c : cases) {
         EXPECT_EQ(CheckDataFile(c.start, true).size(), c.complete) << c.name;
         EXPECT_EQ(CheckDataFile(c.start, false).size(), c.cut) << c.name;
+    }
+}
+
+// UTF-16 without its byte order mark is said once, in place of what its
+// zero bytes would otherwise look like; Czech text whose letters have no
+// zero byte still has enough of them in spaces, quotes and digits.
+TEST(DataFileCheckTest, SaysUtf16WithoutItsMark) {
+    using namespace std::string_literals;
+    const std::string utf16 = "it looks like UTF-16 without a byte order mark: save it as UTF-8 with [UTF-8] or in "
+                              "code page 852";
+    struct Case {
+        const char* name;
+        std::string start;
+        bool warned;
+    } cases[] = {
+        {"little-endian", "\"\0o\0 \0f\0\"\0\r\0\n\0"s, true},
+        {"big-endian", "\0\"\0o\0 \0f\0\"\0\r\0\n"s, true},
+        // "Dvořák" in quotes: ř has the high byte 0x01, the rest 0x00.
+        {"Czech", "\"\0D\0v\0o\0\x59\x01\xE1\0k\0\"\0"s, true},
+        {"cut after one pair", "\"\0"s, false},
+        {"a stray zero byte", "\"out form\"\r\n\"A\" \"1\0 2\"\r\n"s, false},
+        {"with its mark", "\xFF\xFE\"\0o\0 \0f\0\"\0\r\0\n\0"s, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> warnings = CheckDataFile(c.start, true);
+        EXPECT_EQ(warnings, c.warned ? std::vector<std::string>{utf16} : std::vector<std::string>{}) << c.name;
     }
 }
 

@@ -392,8 +392,13 @@ def case_refused_xfdf_path(session):
     screen = Screen()
     box = screen.window("dialog", "pdfform")
     labels = screen.texts(box, "label")
-    if len(labels) != 1 or base + ".XFDF" not in labels[0]:
+    # The path is broken into lines of at most 80 letters (the box breaks
+    # the rest at spaces), so that the box fits the screen; nothing of it is
+    # left out.
+    if len(labels) != 1 or base + ".XFDF" not in labels[0].replace("\n", ""):
         fail("message box says %r" % labels)
+    if any(len(run) > 80 for run in labels[0].split()):
+        fail("the message box holds a run of over 80 letters: %r" % labels)
     if screen.texts(box, "icon") != ["Warning"]:
         fail("the framework's message has no warning icon")
     screen.press_ok(box)

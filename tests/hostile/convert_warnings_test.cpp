@@ -32,6 +32,7 @@ struct Case {
     std::vector<std::string> warnings;  // each after "pdfform-convert: warning: NAME: "
     std::string xfdf;                   // every field and the form, between the header and the end
     bool standardInput = false;         // piped in as "-" rather than named
+    std::vector<std::string> files = {};  // empty files made under the stage first
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -58,6 +59,13 @@ std::string LessThan(int line, const std::string& field) {
     return "line " + std::to_string(line) + ", field \"" + field +
            "\": the value holds \"<\" outside rich text (write &lt;); the XFDF file will not be well-formed "
            "(values of a UTF-8 data file are XML text)";
+}
+
+std::string WrongSplit(const std::string& xfdf, const std::string& form, const std::string& existing) {
+    return "the names in quotes are split at their first space, into the XFDF file \"" + xfdf + "\" and the form \"" +
+           form + "\", but the form \"" + existing +
+           "\" exists: for names with spaces, write the XFDF file's name and the form's on two lines of their own, "
+           "without quotes";
 }
 
 std::string Utf16Le(const std::string& ascii) {
@@ -115,6 +123,26 @@ std::vector<Case> Cases() {
         {"Utf16", Utf16Le("[UTF-8]\r\n\"out form\"\r\n\"A\" \"1 & 2\"\r\n"), {Ampersand(3, "A")},
          Plain("A", "1 & 2") + Footer("form.PDF")},
         {"ManyValues", many, manyWarnings, manyXfdf + Footer("form.PDF")},
+        // A space in a folder's name: the names are split at the first
+        // space all the same, and the warning names the form that a later
+        // split finds (in code page 852, and in another case of ".pdf").
+        {"SpaceInFolder", "\"Moje data/f1 Formy a vzory/dan\"\r\n\"A\" \"1\"\r\n",
+         {WrongSplit("Moje.XFDF", "data/f1 Formy a vzory/dan.PDF", "Formy a vzory/dan.PDF")},
+         Plain("A", "1") + Footer("data/f1 Formy a vzory/dan.PDF"), false, {"work/Formy a vzory/dan.PDF"}},
+        {"SpaceInFolderCp852", "\"Doklady/Jan Nov\xA0k/f1 Formul\xA0\xFD""e/da\xE5\"\r\n\"A\" \"1\"\r\n",
+         {WrongSplit("Doklady/Jan.XFDF", "Novák/f1 Formuláře/daň.PDF", "Formuláře/daň.pdf")},
+         Plain("A", "1") + Footer("Novák/f1 Formuláře/daň.PDF"), false, {"work/Formuláře/daň.pdf"}},
+        {"SpaceInFolderUtf8OnStandardInput", "[UTF-8]\r\n\"Jan Novák/f1 daň\"\r\n\"A\" \"1\"\r\n",
+         {WrongSplit("Jan.XFDF", "Novák/f1 daň.PDF", "daň.PDF")}, Plain("A", "1") + Footer("Novák/f1 daň.PDF"), true,
+         {"work/daň.PDF"}},
+        // The split at the first space works, or no later split names a
+        // form: nothing to say.
+        {"SpaceInFormName", "\"out Formy a vzory/dan\"\r\n\"A\" \"1\"\r\n", {},
+         Plain("A", "1") + Footer("Formy a vzory/dan.PDF"), false, {"work/Formy a vzory/dan.PDF", "work/vzory/dan.PDF"}},
+        {"SpaceAndNoForm", "\"Moje data/f1 Formy a vzory/dan\"\r\n\"A\" \"1\"\r\n", {},
+         Plain("A", "1") + Footer("data/f1 Formy a vzory/dan.PDF")},
+        {"SpaceInTwoLineForm", "Moje data/f1\r\nFormy a vzory/dan\r\n\"A\" \"1\"\r\n", {},
+         Plain("A", "1") + Footer("Formy a vzory/dan.PDF"), false, {"work/Formy a vzory/dan.PDF"}},
     };
 }
 
@@ -128,6 +156,7 @@ TEST_P(ConvertWarningsTest, SaysWhatLooksWrongAndChangesNothing) {
     for (const bool quiet : {false, true}) {
         Stage stage;
         stage.Write("work/data.txt", c.data);
+        for (const std::string& file : c.files) stage.Write(file, "");
         const std::string options = quiet ? " --quiet" : "";
         const Result result = c.standardInput
             ? stage.Run("cat data.txt | " + WithProgram("pdfform-convert", "pdfform-convert", PDFFORM_CONVERT_EXE) +

@@ -180,10 +180,22 @@ part=$(printf 'složka%.0s' $(seq 1 15))  # 90 letters
 mkdir -p "$part/$part/$part"
 cp forms/zadost-cp852.XFDF "$part/$part/$part/f.XFDF"
 run "$bin/pdfform-view.exe" "$part/$part/$part/f.XFDF"
-expect_report "an XFDF path of 260 characters or more: the Czech message" "$box
-text=Cesta k souboru je příliš dlouhá!\\r\\n\\r\\n$win_work\\$part\\$part\\$part\\f.XFDF
-exit=1
-"
+# The box breaks the path into lines (after its backslashes, or inside a
+# name longer than a line) and cuts it in the middle ("…") where it would
+# take more than five, so that the box fits the screen: the message, the
+# path's beginning and its file name, and no line over 80 letters.
+text=$(sed -n 's/^text=//p' report.txt)
+path_lines=$(printf '%s' "$text" | sed 's/\\r\\n/\n/g' | tail -n +3)
+case $(printf '%s' "$text" | sed 's/\\r\\n//g') in
+  "Cesta k souboru je příliš dlouhá!$win_work\\"*…*"\\f.XFDF") shown=yes ;;
+  *) shown=no ;;
+esac
+if [ "$shown" = yes ] && [ "$(head -n 1 report.txt)" = "$box" ] && grep -qx 'exit=1' report.txt &&
+   [ "$(printf '%s\n' "$path_lines" | wc -l)" -le 5 ] && ! printf '%s\n' "$path_lines" | grep -q '.\{81\}'; then
+  pass "an XFDF path of 260 characters or more: the Czech message, the path in lines cut in the middle"
+else
+  fail "an XFDF path of 260 characters or more" "$(cat report.txt)"
+fi
 reg_remove 'HKCR\.pdf'
 run "$bin/pdfform-view.exe" forms/zadost-cp852.XFDF
 expect_report "no program for PDF files: says so" "$box
