@@ -40,7 +40,13 @@ TEST(ViewFlow, CommandLines) {
         {{"--quiet"}, windows, 2, {"usage wrong arguments quietly"}},
         {{"-"}, linux, 1, {"xfdf -", "message error"}},
         {{"--register"}, linux, 0, {"register"}},
-        {{"--quiet", "--unregister"}, windows, 0, {"unregister"}},
+        {{"--quiet", "--unregister"}, windows, 0, {"unregister", "cache home"}},
+        {{"--unregister", "--purge"}, linux, 0, {"unregister", "cache home"}},
+        {{"/purge", "--unregister"}, windows, 0, {"unregister", "cache home"}},
+        {{"--purge"}, linux, 2, {"usage wrong registration"}},
+        {{"--purge", "--quiet"}, windows, 2, {"usage wrong registration quietly"}},
+        {{"--register", "--purge"}, linux, 2, {"usage wrong registration"}},
+        {{"--unregister", "--purge", "--purge"}, linux, 2, {"usage wrong registration"}},
         {{"--register", "--force"}, linux, 0, {"register"}},
         {{"--register", "--force"}, windows, 2, {"usage wrong registration"}},
         {{"--unregister", "--force"}, linux, 2, {"usage wrong registration"}},
@@ -58,6 +64,7 @@ TEST(ViewFlow, CommandLines) {
         const std::string line = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(pdfform::RunPdfformView(viewer), c.status) << line;
         EXPECT_EQ(viewer.tasks, c.tasks) << line;
+        EXPECT_EQ(viewer.staleRegistrationChecks, 1) << line;
     }
 }
 
