@@ -139,7 +139,8 @@ TEST(FilledCopy, RunsAtTheSameTimeKeepEachOthersEntries) {
     for (std::string line; std::getline(list, line);) listed.insert(line);
     std::set<std::string> expected;
     for (int run = 0; run < kRuns; ++run)
-        for (int i = 0; i < kCopiesEach; ++i) expected.insert("r" + std::to_string(run) + "-" + std::to_string(i) + ".pdf");
+        for (int i = 0; i < kCopiesEach; ++i)
+            expected.insert("r" + std::to_string(run) + "-" + std::to_string(i) + ".pdf");
     EXPECT_EQ(listed, expected);
     expected.insert(".pdfform-copies");
     const std::vector<std::string> names = dir.Names();
