@@ -137,6 +137,33 @@ TEST_F(ViewFlowShow, ValuesNotFilledInAreListedAfterTheViewerStarted) {
     EXPECT_NE(viewer.messages[0].english.find("Neni"), std::string::npos);
 }
 
+// --unregister takes the copies along whatever the registration's outcome;
+// a folder it must not use is said (unless quiet) and makes the status 1.
+TEST_F(ViewFlowShow, UnregisterRemovesTheUsersCopies) {
+    WriteXfdf({{"Jmeno", "Jana"}});
+    ASSERT_EQ(pdfform::RunPdfformView(viewer), 0);
+    ASSERT_FALSE(CopyPath().empty());
+    viewer.arguments = {"--unregister"};
+    EXPECT_EQ(pdfform::RunPdfformView(viewer), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "cache/pdfform"));
+
+    fs::create_directories(dir.path() / "elsewhere");
+    viewtest::WriteFile(dir / "elsewhere/f1-0123abcd.pdf", "%PDF");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "cache/pdfform");
+    viewer.messages.clear();
+    EXPECT_EQ(pdfform::RunPdfformView(viewer), 1);
+    ASSERT_EQ(viewer.messages.size(), 1u);
+    EXPECT_EQ(viewer.messages[0].kind, MessageKind::warning);
+    EXPECT_EQ(viewer.messages[0].czech,
+              "Některé vyplněné PDF sestavy nelze smazat!\r\n\r\n" + dir / "cache/pdfform");
+    EXPECT_EQ(viewer.messages[0].english, dir / "cache/pdfform" + ": it is a link, not a folder of its own");
+    viewer.arguments = {"--unregister", "--purge", "--quiet"};
+    viewer.messages.clear();
+    EXPECT_EQ(pdfform::RunPdfformView(viewer), 1);
+    EXPECT_TRUE(viewer.messages.empty());
+    EXPECT_TRUE(fs::exists(dir / "elsewhere/f1-0123abcd.pdf"));
+}
+
 TEST_F(ViewFlowShow, FailuresEndInOneMessageAndStatusOne) {
     const std::string missing = dir / "out/chybí.xfdf";
     const struct {
