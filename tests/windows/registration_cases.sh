@@ -116,14 +116,16 @@ fill_copies() {
   printf '%%PDF-1.7\n' >"$copies/a-0123abcd.pdf"
   printf '%%PDF-1.7\n' >"$copies/lost-0123abcd.pdf"
 }
+# What is in the folder but the list's lock file, which stays with it.
+left_in() { ls -A "$1" | grep -vx '\.pdfform-copies\.lock' | tr '\n' ' '; }
 rm -rf "$copies"
 fill_copies
 printf 'mine\n' >"$copies/notes.txt"
 run "$bin/pdfform-view.exe" --unregister --quiet
-expect_equal "--unregister: the listed copies go" "$(grep -c '^exit=0$' report.txt) $(ls -A "$copies" | tr '\n' ' ')" \
+expect_equal "--unregister: the listed copies go" "$(grep -c '^exit=0$' report.txt) $(left_in "$copies")" \
   "1 lost-0123abcd.pdf notes.txt "
 run "$bin/pdfform-view.exe" --unregister --purge --quiet
-expect_equal "--unregister --purge: every copy goes" "$(grep -c '^exit=0$' report.txt) $(ls -A "$copies" | tr '\n' ' ')" \
+expect_equal "--unregister --purge: every copy goes" "$(grep -c '^exit=0$' report.txt) $(left_in "$copies")" \
   "1 notes.txt "
 rm "$copies/notes.txt"
 fill_copies
