@@ -83,6 +83,7 @@ struct RegistrationCommand {
     bool force = false;
     bool allUsers = false;
     bool quiet = false;  // no message of success (a back end that shows boxes shows none at all)
+    bool purge = false;  // --unregister --purge: the flow removes every copy of the program's naming
 };
 
 enum class RegistrationOutcome {
@@ -140,6 +141,12 @@ public:
     // Makes pdfform-view the program for XFDF files, or no longer, and says
     // so (unless quiet) in the desktop's way.
     virtual RegistrationOutcome Register(const RegistrationCommand& command) = 0;
+
+    // Removes the user's registration of this program when it points at a
+    // program that no longer exists (left by an uninstalled or moved copy),
+    // without a word: the flow asks it at every start. Nothing where a
+    // registration cannot point at a missing program.
+    virtual void RemoveStaleRegistration() = 0;
 };
 
 }  // namespace viewer

@@ -1,8 +1,9 @@
 // Where pdfform-view keeps the filled copies of forms: one folder in the
 // user's cache, private to the user, one file per XFDF file. The
 // program keeps a list of the copies it wrote there, and removes a copy
-// only when it is on that list and older than a day: nothing else in the
-// folder is ever removed. The folder's own system calls are in
+// when it is older than a day and on that list, or of the program's own
+// naming (the list may have lost it): nothing else in the folder is ever
+// removed, except on the user's request (RemoveAllCopies). The folder's own system calls are in
 // framework/os/copy_folder.h.
 #pragma once
 
@@ -38,6 +39,10 @@ std::string FilledCopyPath(const std::string& folder, const std::string& xfdfPat
 // stays.
 void RecordCopy(const std::string& folder, const std::string& path);
 
+// Drops the copy at path (a file in folder) from the list when no file is
+// there: the fill that was to write it failed.
+void ForgetCopy(const std::string& folder, const std::string& path);
+
 // Fills the copy at request.outPath, which the caller has put on the list
 // with RecordCopy before, so that a copy is never in place unlisted. When
 // the fill fails, whatever lies at request.outPath (a copy of an earlier
@@ -47,10 +52,23 @@ std::vector<FieldProblem> FillListedCopy(const FillRequest& request);
 
 // Removes the copies on the folder's list whose last change is older than
 // maxAge, except the files in keep (the XFDF file and the form, should they
-// lie there), and drops the entries whose file is gone. Only a plain file
-// (never a link) whose name is that of a copy (ending in ".pdf") is removed.
-// Failures are ignored.
+// lie there). An entry whose file is not there stays: another run may have
+// listed it and be filling it now (ForgetCopy drops a failed fill's). Then
+// the same for
+// the files not on the list whose names are of FilledCopyPath's making
+// ("NAME-0123abcd.pdf", "NAME-0123abcd.filled.pdf"): the list may have lost
+// them. Only a plain file (never a link) whose name is that of a copy
+// (ending in ".pdf") is removed. Failures are ignored. Runs under the
+// list's lock, as RecordCopy does.
 void RemoveOldCopies(const std::string& folder, std::chrono::seconds maxAge,
                      const std::vector<std::string>& keep);
+
+// Removes, whatever their age, the copies on the folder's list, and with
+// purge also every plain file of FilledCopyPath's naming not on it; then
+// the list, and the folder when nothing else is left in it. A copy that
+// cannot be removed (a viewer may hold it open) stays on the list. Returns
+// whether every such copy is gone. folder must have been checked with
+// PrepareCopyFolder.
+bool RemoveAllCopies(const std::string& folder, bool purge);
 
 }  // namespace pdfform

@@ -109,9 +109,14 @@ void ShowFilled(Viewer& viewer, const PathForms& paths, const std::string& xfdfP
     const std::string copyPath = CopyPathFor(paths, folder, xfdfPath, formPath);
     RecordCopy(paths.Generic(folder), paths.Generic(copyPath));
     std::vector<FieldProblem> problems;
-    viewer.RunShowingProgress(
-        [&] { problems = FillListedCopy({formPath, std::move(bytes), xfdfPath, copyPath}); },
-        std::string(VIEW_TEXT_FILLING) + " " + paths.FileNameOf(formPath));
+    try {
+        viewer.RunShowingProgress(
+            [&] { problems = FillListedCopy({formPath, std::move(bytes), xfdfPath, copyPath}); },
+            std::string(VIEW_TEXT_FILLING) + " " + paths.FileNameOf(formPath));
+    } catch (const FillError&) {
+        ForgetCopy(paths.Generic(folder), paths.Generic(copyPath));
+        throw;
+    }
     OpenCopy(viewer, copyPath);
     ReportProblems(viewer, problems);
 }
@@ -149,19 +154,21 @@ public:
                            [&](const std::string& a) { return Is(a, option); });
     }
     bool AsksRegistration() const {
-        return std::any_of(arguments_.begin(), arguments_.end(),
-                           [](const std::string& a) { return a == "--register" || a == "--unregister"; });
+        return std::any_of(arguments_.begin(), arguments_.end(), [&](const std::string& a) {
+            return a == "--register" || a == "--unregister" || Is(a, "--purge");
+        });
     }
     bool IsHelp(const std::string& argument) const {
         return argument == "--help" || argument == "-h" || (rules_.slashOptions && argument == "/?");
     }
 
     // The registration asked for, or nothing when an option is unknown or
-    // repeated, or --register and --unregister are both given.
+    // repeated, --register and --unregister are both given, or --purge
+    // comes without --unregister (alone it would be a second action).
     std::optional<viewer::RegistrationCommand> Registration() const {
         viewer::RegistrationCommand command;
         int actions = 0;
-        bool quiet = false, force = false, all = false;
+        bool quiet = false, force = false, all = false, purge = false;
         for (const std::string& a : arguments_) {
             if (a == "--register" || a == "--unregister") {
                 command.unregister = a == "--unregister";
@@ -172,11 +179,14 @@ public:
                 force = command.force = true;
             } else if (rules_.allUsers && Is(a, "--all-users") && !all) {
                 all = command.allUsers = true;
+            } else if (Is(a, "--purge") && !purge) {
+                purge = command.purge = true;
             } else {
                 return std::nullopt;
             }
         }
-        if (actions != 1 || (command.unregister && command.force)) return std::nullopt;
+        if (actions != 1 || (command.unregister && command.force) || (!command.unregister && command.purge))
+            return std::nullopt;
         return command;
     }
 
@@ -185,14 +195,36 @@ private:
     CommandLineRules rules_;
 };
 
+// --unregister: the user's copies go with the registration. Whether none
+// is left; when some are, says so (unless quiet).
+bool RemoveUserCopies(Viewer& viewer, const viewer::RegistrationCommand& command) {
+    const PathForms paths(viewer.Rules().separator);
+    const viewer::CacheHome home = viewer.FindCacheHome();
+    if (home.path.empty()) return true;  // no copies can have been written either
+    std::string base = paths.Generic(home.path);
+    if (paths.Windows() && base.size() > 3 && base.back() == '/') base.pop_back();
+    const std::string folder = FilledCopyFolder(base);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(PathOf(folder), error))) return true;
+    std::string why = PrepareCopyFolder(paths.Native(folder));
+    if (why.empty() && RemoveAllCopies(folder, command.purge)) return true;
+    if (why.empty()) why = "some copies could not be removed (a PDF viewer may have one open)";
+    if (!command.quiet)
+        viewer.ShowMessage(MessageKind::warning, VIEW_TEXT_COPIES_LEFT + paths.Native(folder),
+                           paths.Native(folder) + ": " + why);
+    return false;
+}
+
 int Register(Viewer& viewer, const Options& options) {
     const auto command = options.Registration();
     if (!command) {
         viewer.ShowUsage(Usage::wrongRegistration, options.Has("--quiet"));
         return kViewUsage;
     }
-    switch (viewer.Register(*command)) {
-        case viewer::RegistrationOutcome::done: return kViewOk;
+    const viewer::RegistrationOutcome outcome = viewer.Register(*command);
+    const bool copiesGone = !command->unregister || RemoveUserCopies(viewer, *command);
+    switch (outcome) {
+        case viewer::RegistrationOutcome::done: return copiesGone ? kViewOk : kViewFailed;
         case viewer::RegistrationOutcome::keptOther: return kViewKeptOther;
         case viewer::RegistrationOutcome::failed: break;
     }
@@ -202,6 +234,7 @@ int Register(Viewer& viewer, const Options& options) {
 }  // namespace
 
 int RunPdfformView(Viewer& viewer) {
+    viewer.RemoveStaleRegistration();
     const std::vector<std::string> arguments = viewer.Arguments();
     const Options options(arguments, viewer.Rules());
     const std::string first = arguments.empty() ? "" : arguments[0];

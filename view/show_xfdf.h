@@ -19,11 +19,18 @@ inline constexpr int kViewKeptOther = 3;  // --register: another program keeps X
 //                         lists the values not filled in after the viewer
 //                         has started
 //   --help, -h (/?)       the usage; --version the version
-//   --register, --unregister [--quiet] [--force] [--all-users]
+//   --register, --unregister [--quiet] [--force] [--all-users] [--purge]
 //                         the registration for XFDF files; the options
 //                         may come in any order, each once (--force only with
 //                         --register; --force and --all-users, and the "/"
-//                         forms, where the back end takes them)
+//                         forms, where the back end takes them). --unregister
+//                         also removes the user's listed copies, the list,
+//                         and the folder when it is then empty; --purge (only
+//                         with --unregister) every copy of the program's
+//                         naming there too. Copies that stay make the status
+//                         kViewFailed.
+// A registration of the user's that points at a program no longer there
+// is removed first, on every start.
 // Returns the exit status.
 int RunPdfformView(viewer::Viewer& viewer);
 

@@ -4,6 +4,7 @@
 // take their place. Paths are UTF-8. One implementation per platform.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,26 @@ std::optional<std::string> ReadCopyList(const std::string& path);
 // Appends text to the list at path under the same conditions. False when the
 // list is missing or is not such a file, or the write failed.
 bool AppendToCopyList(const std::string& path, const std::string& text);
+
+// Holds, while it lives, the lock that every change of the folder's list
+// takes, so that runs of the program at the same time never lose each
+// other's entries: a lock on the folder itself on POSIX systems, on a file
+// ".pdfform-copies.lock" in it on Windows. Waits while another process
+// holds it; when the lock cannot be had at all (the folder is gone, the
+// lock file cannot be made), the change goes on without it.
+class CopyListLock {
+public:
+    explicit CopyListLock(const std::string& folder);
+    ~CopyListLock();
+    CopyListLock(const CopyListLock&) = delete;
+    CopyListLock& operator=(const CopyListLock&) = delete;
+
+private:
+    std::intptr_t handle_;
+};
+
+// Removes the folder when nothing but the lock's own file is left in it
+// (that file then too). Failures are ignored.
+void RemoveCopyFolderIfEmpty(const std::string& folder);
 
 }  // namespace pdfform

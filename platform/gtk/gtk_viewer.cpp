@@ -25,21 +25,22 @@ using viewer::OpenResult;
 constexpr const char* kUsage =
     "Usage: pdfform-view FILE.xfdf\n"
     "Fills the PDF form that FILE.xfdf names with its values and opens the\n"
-    "filled copy (kept in the user's cache folder for a day) in the desktop's\n"
-    "PDF viewer.\n"
+    "filled copy (kept in the user's cache folder, removed by the first run\n"
+    "after a day) in the desktop's PDF viewer.\n"
     "\n"
     "  --register [--force] [--quiet]\n"
     "              make pdfform-view the user's application for XFDF files,\n"
     "              unless another one is the default already (exit status 3;\n"
     "              --force replaces it)\n"
-    "  --unregister [--quiet]\n"
-    "              remove what --register wrote\n"
+    "  --unregister [--purge] [--quiet]\n"
+    "              remove what --register wrote, and the filled copies on the\n"
+    "              cache folder's list (--purge: every filled copy there)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
 
 constexpr const char* kRegistrationUsage =
     "Usage: pdfform-view --register [--force] [--quiet]\n"
-    "       pdfform-view --unregister [--quiet]\n";
+    "       pdfform-view --unregister [--purge] [--quiet]\n";
 
 // How long work runs before the progress window shows, and how often the
 // desktop's events are handled meanwhile.
@@ -102,6 +103,11 @@ public:
     viewer::RegistrationOutcome Register(const viewer::RegistrationCommand& command) override {
         return RunRegistration(command);
     }
+
+    // The user's mimeapps.list names the desktop entry, which the package
+    // installs and removes with the program, never a program's path: when
+    // the entry is gone, the desktop passes over the name.
+    void RemoveStaleRegistration() override {}
 
 private:
     GObjectPtr<GAppLaunchContext> LaunchContext() const {

@@ -120,6 +120,21 @@ bool IsBlank(const char* text) {
     return true;
 }
 
+// Removes the groups --register writes to that hold no key and no comment
+// (GIO leaves "[Added Associations]" so when --register runs twice); whether
+// it removed one.
+bool RemoveEmptyGroups(GKeyFile* keys) {
+    bool changed = false;
+    for (const char* group : kListGroups) {
+        if (!g_key_file_has_group(keys, group)) continue;
+        GStrvPtr left(g_key_file_get_keys(keys, group, nullptr, nullptr));
+        GCharPtr comment(g_key_file_get_comment(keys, group, nullptr, nullptr));
+        if (!left || *left.get() || !IsBlank(comment.get())) continue;
+        changed = g_key_file_remove_group(keys, group, nullptr) != FALSE || changed;
+    }
+    return changed;
+}
+
 RegistrationOutcome Unregister(const Command& command) {
     const std::string list = std::string(g_get_user_config_dir()) + "/mimeapps.list";
     GKeyFilePtr keys(g_key_file_new());
@@ -128,7 +143,8 @@ RegistrationOutcome Unregister(const Command& command) {
     const bool loaded = g_key_file_load_from_file(keys.get(), list.c_str(), flags, error.Out());
     if (!loaded && !g_error_matches(error.Get(), G_FILE_ERROR, G_FILE_ERROR_NOENT))
         return Fail(list + ": cannot read: " + error.Get()->message);
-    if (loaded && RemoveOurs(keys.get())) {
+    const bool changed = loaded && RemoveOurs(keys.get());
+    if (loaded && (RemoveEmptyGroups(keys.get()) || changed)) {
         gsize length = 0;
         GCharPtr text(g_key_file_to_data(keys.get(), &length, nullptr));
         if (IsBlank(text.get())) {  // the list --register made, now empty

@@ -19,7 +19,9 @@ inline constexpr const char* kDesktopEntry = "pdfform-view.desktop";
 //                 (keptOther), unless command.force is set.
 //   --unregister: removes from the user's mimeapps.list what --register
 //                 writes there (pdfform-view.desktop as the default and as
-//                 an added association for XFDF files), and nothing else.
+//                 an added association for XFDF files), and nothing else
+//                 but the groups of those that are left empty (a second
+//                 --register leaves one so); the file, when nothing is left.
 // Says what it did on standard output (nothing when quiet) and why it
 // failed on standard error.
 viewer::RegistrationOutcome RunRegistration(const viewer::RegistrationCommand& command);

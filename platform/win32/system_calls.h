@@ -175,6 +175,9 @@ public:
     virtual std::string FullPathName(const std::string& path) = 0;
     // GetModuleFileNameW of the program's own module.
     virtual std::string ProgramPath() = 0;
+    // GetFileAttributesW: true only when the system says that path, or a
+    // folder on the way, does not exist (not when it cannot be reached).
+    virtual bool FileIsMissing(const std::string& path) = 0;
     // MultiByteToWideChar of the ANSI code page (CP_ACP), given in UTF-8.
     virtual std::string Utf8OfAnsi(std::string_view bytes) = 0;
     // ShellExecuteExW with no owner, the verb "open", file, no parameters,

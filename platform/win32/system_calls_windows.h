@@ -61,6 +61,7 @@ public:
     std::optional<std::string> LocalAppDataFolder() override;
     std::string FullPathName(const std::string& path) override;
     std::string ProgramPath() override;
+    bool FileIsMissing(const std::string& path) override;
     std::string Utf8OfAnsi(std::string_view bytes) override;
     bool ShellExecuteExOpen(const std::string& file, int showCommand, unsigned long& error) override;
     std::string ErrorText(unsigned long error) override;

@@ -47,6 +47,12 @@ std::string WindowsSystemCalls::FullPathName(const std::string& path) {
 
 std::string WindowsSystemCalls::ProgramPath() { return Utf8FromWide(os::win32::ModulePath()); }
 
+bool WindowsSystemCalls::FileIsMissing(const std::string& path) {
+    if (::GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 std::string WindowsSystemCalls::Utf8OfAnsi(std::string_view bytes) { return Utf8FromWide(os::win32::WideFromAnsi(bytes)); }
 
 bool WindowsSystemCalls::ShellExecuteExOpen(const std::string& file, int showCommand, unsigned long& error) {

@@ -16,10 +16,11 @@
     "pdfform-view zobrazí PDF sestavu vyplněnou hodnotami ze souboru XFDF.\r\n\r\n"   \
     "pdfform-view.exe SOUBOR.xfdf\r\n"                                               \
     "pdfform-view.exe --register\t(otevírat soubory XFDF tímto programem)\r\n"     \
-    "pdfform-view.exe --unregister\t(registraci odstranit)\r\n\r\n"                  \
+    "pdfform-view.exe --unregister\t(registraci odstranit, smazat vyplněné sestavy)\r\n\r\n" \
     "--all-users\t(pro všechny uživatele počítače, jen správce)\r\n"                \
+    "--purge\t(s --unregister: smazat i vyplněné sestavy, které nejsou v seznamu)\r\n" \
     "--quiet\t(bez zpráv, jen návratový kód: 0 hotovo, 3 ponechán jiný program, " \
     "1 chyba, 2 chybné parametry)"
 #define WIN32_VIEW_ENGLISH_USAGE                                                   \
     "usage: pdfform-view.exe FILE.xfdf | --register [--all-users] [--quiet] | " \
-    "--unregister [--all-users] [--quiet] | --version"
+    "--unregister [--all-users] [--purge] [--quiet] | --version"

@@ -7,6 +7,7 @@
 
 #include "platform/viewer.h"
 #include "platform/win32/system_calls.h"
+#include "platform/win32/xfdf_registration.h"
 
 namespace win32 {
 
@@ -34,6 +35,8 @@ public:
     // For the user (HKEY_CURRENT_USER) or, with allUsers, the machine; says
     // what it did in a box unless quiet.
     viewer::RegistrationOutcome Register(const viewer::RegistrationCommand& command) override;
+    // The user's (HKEY_CURRENT_USER) registration whose program is gone.
+    void RemoveStaleRegistration() override { RemoveStaleUserRegistration(calls_); }
 
 private:
     void Tell(BoxIcon icon, const std::string& czech, const std::string& english);

@@ -83,6 +83,16 @@ std::optional<std::string> OtherChoice(SystemCalls& calls, Scope scope) {
     return std::nullopt;
 }
 
+// The program that an open command starts: the first word, or what the
+// quotes around it hold.
+std::string ProgramOf(const std::string& command) {
+    if (command.starts_with('"')) {
+        const std::size_t end = command.find('"', 1);
+        return end == std::string::npos ? std::string() : command.substr(1, end - 1);
+    }
+    return command.substr(0, command.find(' '));
+}
+
 }  // namespace
 
 Registration RegisterXfdfHandler(SystemCalls& calls, const std::string& program,
@@ -118,6 +128,14 @@ Registration UnregisterXfdfHandler(SystemCalls& calls, Scope scope) {
         return Failure(status, scope, kProgIdKey);
     calls.NotifyAssociationsChanged();
     return {Registration::Outcome::done, {}};
+}
+
+bool RemoveStaleUserRegistration(SystemCalls& calls) {
+    const auto command = calls.RegReadText(RegRoot::currentUser, kProgIdKey + "\\shell\\open\\command", "");
+    if (!command) return false;
+    const std::string program = ProgramOf(*command);
+    if (program.empty() || !calls.FileIsMissing(program)) return false;
+    return UnregisterXfdfHandler(calls, Scope::user).outcome == Registration::Outcome::done;
 }
 
 }  // namespace win32

@@ -53,4 +53,9 @@ Registration RegisterXfdfHandler(SystemCalls& calls, const std::string& program,
 // it names our ProgID. Everything else stays.
 Registration UnregisterXfdfHandler(SystemCalls& calls, Scope scope);
 
+// The user's registration of ours is stale when the program that its open
+// command starts no longer exists (it was uninstalled or moved): then it is
+// removed as UnregisterXfdfHandler removes it. Whether it was removed.
+bool RemoveStaleUserRegistration(SystemCalls& calls);
+
 }  // namespace win32

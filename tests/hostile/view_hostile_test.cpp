@@ -17,6 +17,7 @@
 #include <functional>
 #include <ostream>
 #include <regex>
+#include <sstream>
 
 namespace hostile {
 namespace {
@@ -83,6 +84,21 @@ std::string CopyIn(const std::string& folder, const std::string& stem) {
     for (const auto& entry : fs::directory_iterator(folder, error))
         if (Hashless(entry.path().filename().string()) == stem + "-#.pdf") return entry.path().string();
     return folder + "/" + stem + "-#.pdf";
+}
+
+// A cache folder of copies: unlisted ones and listed ones (on the list),
+// all made old when old is set.
+void Cache(const Stage& stage, const std::vector<std::string>& unlisted, const std::vector<std::string>& listed,
+           bool old) {
+    std::string list;
+    for (const std::string& name : listed) list += name + "\n";
+    if (!listed.empty()) stage.Write("home/cache/pdfform/.pdfform-copies", list);
+    for (const auto* names : {&unlisted, &listed}) {
+        for (const std::string& name : *names) {
+            stage.Write("home/cache/pdfform/" + name, "%PDF-1.7\n");
+            if (old) MakeOld(stage / ("home/cache/pdfform/" + name));
+        }
+    }
 }
 
 // The stage's desktop: the recorder is the PDF viewer; the form is there.
@@ -272,6 +288,44 @@ std::vector<Case> Cases() {
          prefix + "the desktop entry pdfform-view.desktop is installed, but pdfform-view is not on PATH\n", {}, {}},
         {"RegisterWithoutTheEntry", [](const Stage&) {}, "pdfform-view --register", 1,
          prefix + "the desktop entry pdfform-view.desktop is not installed\n", {}, {}},
+        // The list lost an old copy: it goes all the same. A file of
+        // another name and a link of the copies' naming stay.
+        {"OldCopyTheListLostIsRemoved",
+         [](const Stage& s) {
+             Desktop(s);
+             s.Write("work/a.xfdf", Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+             Cache(s, {"lost-0123abcd.pdf", "notes.pdf"}, {}, true);
+             s.Link("home/cache/pdfform/link-0123abcd.pdf", "../../../work/form.pdf");
+         },
+         "pdfform-view a.xfdf", 0, "", {"<home>/cache/pdfform/a-#.pdf"},
+         {"+home/cache/pdfform/.pdfform-copies", "+home/cache/pdfform/a-#.pdf", "-home/cache/pdfform/lost-#.pdf"}},
+        // --unregister takes the user's copies along, new or old: the listed
+        // ones and the list; with --purge also those the list lost, and then
+        // the folder, once nothing else is left.
+        {"UnregisterRemovesTheListedCopies",
+         [](const Stage& s) { Cache(s, {"lost-0123abcd.pdf", "notes.pdf"}, {"a-0123abcd.pdf"}, false); },
+         "pdfform-view --unregister --quiet", 0, "", {},
+         {"-home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/a-#.pdf"}},
+        {"UnregisterPurgeRemovesEveryCopy",
+         [](const Stage& s) { Cache(s, {"lost-0123abcd.pdf", "notes.pdf"}, {"a-0123abcd.pdf"}, false); },
+         "pdfform-view --purge --unregister --quiet", 0, "", {},
+         {"-home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/a-#.pdf", "-home/cache/pdfform/lost-#.pdf"}},
+        {"UnregisterPurgeRemovesTheEmptiedFolder",
+         [](const Stage& s) { Cache(s, {"lost-0123abcd.filled.pdf"}, {"a-0123abcd.pdf"}, true); },
+         "pdfform-view --unregister --purge --quiet", 0, "", {},
+         {"-home/cache/pdfform", "-home/cache/pdfform/.pdfform-copies", "-home/cache/pdfform/a-#.pdf",
+          "-home/cache/pdfform/lost-#.filled.pdf"}},
+        {"UnregisterNeverFollowsALinkedCacheFolder",
+         [](const Stage& s) {
+             s.Write("work/copies/a-0123abcd.pdf", "%PDF");
+             s.Write("work/copies/.pdfform-copies", "a-0123abcd.pdf\n");
+             s.Link("home/cache/pdfform", "../../work/copies");
+         },
+         "pdfform-view --unregister --purge", 1,
+         prefix + "<home>/cache/pdfform: it is a link, not a folder of its own\n", {}, {}},
+        {"PurgeAloneIsAWrongCommandLine", [](const Stage&) {}, "pdfform-view --purge", 2,
+         "Usage: pdfform-view --register [--force] [--quiet]\n"
+         "       pdfform-view --unregister [--purge] [--quiet]\n", {}, {}},
     };
 }
 
@@ -385,6 +439,32 @@ TEST(ViewHostileCache, SameNameInTwoFoldersGivesTwoCopies) {
     EXPECT_TRUE(fs::exists(first[0]));
     const std::string list = testsupport::ReadFile(stage / "home/cache/pdfform/.pdfform-copies");
     EXPECT_EQ(list, fs::path(first[0]).filename().string() + "\n" + fs::path(second[0]).filename().string() + "\n");
+}
+
+// Runs at the same time into a fresh cache folder: every copy is on the
+// list (they would all be removed in time), none twice.
+TEST(ViewHostileCache, RunsAtTheSameTimeListEveryCopy) {
+    const Stage stage;
+    Desktop(stage);
+    constexpr int kRuns = 20;
+    std::string script;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".xfdf";
+        stage.Write("work/" + name, Xfdf(Field("Jmeno", "Jan"), "form.pdf"));
+        script += ViewCommand(name) + " & pids=\"$pids $!\"\n";
+    }
+    script += "status=0; for pid in $pids; do wait $pid || status=1; done; exit $status\n";
+    const Result result = stage.Run(script);
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> listed, copies;
+    std::istringstream list(testsupport::ReadFile(stage / "home/cache/pdfform/.pdfform-copies"));
+    for (std::string line; std::getline(list, line);) listed.push_back(Hashless(line));
+    for (const auto& entry : fs::directory_iterator(stage / "home/cache/pdfform"))
+        if (entry.path().extension() == ".pdf") copies.push_back(Hashless(entry.path().filename().string()));
+    std::sort(listed.begin(), listed.end());
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies.size(), std::size_t{kRuns});
+    EXPECT_EQ(listed, copies);
 }
 
 // pdfform-view stopped while its worker fills a large value (several

@@ -39,4 +39,6 @@ public:
     viewer::XfdfArgument XfdfPathOf(const std::string& argument) override;
     std::optional<std::string> Utf8OfAnsi(std::string_view) override { return std::nullopt; }
     viewer::RegistrationOutcome Register(const viewer::RegistrationCommand& command) override;
+    void RemoveStaleRegistration() override { ++staleRegistrationChecks; }
+    int staleRegistrationChecks = 0;
 };

@@ -40,7 +40,13 @@ TEST(ViewFlow, CommandLines) {
         {{"--quiet"}, windows, 2, {"usage wrong arguments quietly"}},
         {{"-"}, linux, 1, {"xfdf -", "message error"}},
         {{"--register"}, linux, 0, {"register"}},
-        {{"--quiet", "--unregister"}, windows, 0, {"unregister"}},
+        {{"--quiet", "--unregister"}, windows, 0, {"unregister", "cache home"}},
+        {{"--unregister", "--purge"}, linux, 0, {"unregister", "cache home"}},
+        {{"/purge", "--unregister"}, windows, 0, {"unregister", "cache home"}},
+        {{"--purge"}, linux, 2, {"usage wrong registration"}},
+        {{"--purge", "--quiet"}, windows, 2, {"usage wrong registration quietly"}},
+        {{"--register", "--purge"}, linux, 2, {"usage wrong registration"}},
+        {{"--unregister", "--purge", "--purge"}, linux, 2, {"usage wrong registration"}},
         {{"--register", "--force"}, linux, 0, {"register"}},
         {{"--register", "--force"}, windows, 2, {"usage wrong registration"}},
         {{"--unregister", "--force"}, linux, 2, {"usage wrong registration"}},
@@ -58,6 +64,7 @@ TEST(ViewFlow, CommandLines) {
         const std::string line = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(pdfform::RunPdfformView(viewer), c.status) << line;
         EXPECT_EQ(viewer.tasks, c.tasks) << line;
+        EXPECT_EQ(viewer.staleRegistrationChecks, 1) << line;
     }
 }
 
@@ -128,6 +135,33 @@ TEST_F(ViewFlowShow, ValuesNotFilledInAreListedAfterTheViewerStarted) {
               "Některé hodnoty nebyly do PDF sestavy vyplněny!\r\n\r\nPole „Neni“ v PDF sestavě není.");
     EXPECT_EQ(viewer.messages[0].english.rfind("some values were not filled in:\n  ", 0), 0u);
     EXPECT_NE(viewer.messages[0].english.find("Neni"), std::string::npos);
+}
+
+// --unregister takes the copies along whatever the registration's outcome;
+// a folder it must not use is said (unless quiet) and makes the status 1.
+TEST_F(ViewFlowShow, UnregisterRemovesTheUsersCopies) {
+    WriteXfdf({{"Jmeno", "Jana"}});
+    ASSERT_EQ(pdfform::RunPdfformView(viewer), 0);
+    ASSERT_FALSE(CopyPath().empty());
+    viewer.arguments = {"--unregister"};
+    EXPECT_EQ(pdfform::RunPdfformView(viewer), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "cache/pdfform"));
+
+    fs::create_directories(dir.path() / "elsewhere");
+    viewtest::WriteFile(dir / "elsewhere/f1-0123abcd.pdf", "%PDF");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "cache/pdfform");
+    viewer.messages.clear();
+    EXPECT_EQ(pdfform::RunPdfformView(viewer), 1);
+    ASSERT_EQ(viewer.messages.size(), 1u);
+    EXPECT_EQ(viewer.messages[0].kind, MessageKind::warning);
+    EXPECT_EQ(viewer.messages[0].czech,
+              "Některé vyplněné PDF sestavy nelze smazat!\r\n\r\n" + dir / "cache/pdfform");
+    EXPECT_EQ(viewer.messages[0].english, dir / "cache/pdfform" + ": it is a link, not a folder of its own");
+    viewer.arguments = {"--unregister", "--purge", "--quiet"};
+    viewer.messages.clear();
+    EXPECT_EQ(pdfform::RunPdfformView(viewer), 1);
+    EXPECT_TRUE(viewer.messages.empty());
+    EXPECT_TRUE(fs::exists(dir / "elsewhere/f1-0123abcd.pdf"));
 }
 
 TEST_F(ViewFlowShow, FailuresEndInOneMessageAndStatusOne) {

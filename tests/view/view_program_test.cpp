@@ -199,12 +199,14 @@ TEST(ViewProgram, RegistersForXfdfUnlessAnotherApplicationIsChosen) {
 }
 
 // --unregister takes out only what --register wrote: the other lines of the
-// user's list stay, and a list it made alone goes.
+// user's list stay, and a list it made alone goes, also after --register
+// twice (which leaves an empty group).
 TEST(ViewProgram, UnregisterRemovesOnlyWhatRegisterWrote) {
     PrivateDesktop desktop;
     fs::copy_file(PDFFORM_VIEW_DESKTOP, desktop / "data/applications/pdfform-view.desktop");
     fs::remove(desktop / "config/mimeapps.list");
     std::string output;
+    ASSERT_EQ(desktop.Run("--register", &output), 0) << output;
     ASSERT_EQ(desktop.Run("--register", &output), 0) << output;
     EXPECT_EQ(desktop.Run("--unregister --quiet", &output), 0);
     EXPECT_EQ(output, "");

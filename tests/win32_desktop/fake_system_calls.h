@@ -44,6 +44,7 @@ public:
     std::optional<std::string> localAppData;
     std::string currentFolder = "C:\\Users\\jana";
     std::string programPath = "C:\\Program Files\\pdfform\\pdfform-view.exe";
+    std::set<std::string> missingFiles;  // FileIsMissing says so of these
     bool shellExecuteExStarts = true;
     unsigned long shellExecuteExError = 0;
 
@@ -106,6 +107,7 @@ public:
     std::optional<std::string> LocalAppDataFolder() override;
     std::string FullPathName(const std::string& path) override;
     std::string ProgramPath() override { return programPath; }
+    bool FileIsMissing(const std::string& path) override { return missingFiles.contains(path); }
     std::string Utf8OfAnsi(std::string_view bytes) override;
     bool ShellExecuteExOpen(const std::string& file, int showCommand, unsigned long& error) override;
     std::string ErrorText(unsigned long error) override;

@@ -138,6 +138,33 @@ TEST(XfdfRegistration, UnregisterRemovesOnlyWhatRegisterWrote) {
     EXPECT_EQ(other.DefaultOf(kUserClasses + ".xfdf"), "Other.xfdf");
 }
 
+// A user's registration whose program is gone (uninstalled, moved) is
+// removed; one whose program is there, or cannot be told missing, stays,
+// and so does the machine's.
+TEST(XfdfRegistration, AStaleRegistrationOfTheUserIsRemoved) {
+    const std::string gone = "C:\\Old\\pdfform-view.exe";
+    FakeSystemCalls calls;
+    win32::RegisterXfdfHandler(calls, gone, kType, Scope::user);
+    win32::RegisterXfdfHandler(calls, gone, kType, Scope::machine);
+    EXPECT_FALSE(win32::RemoveStaleUserRegistration(calls)) << "its program is not said to be missing";
+    calls.missingFiles.insert(gone);
+    EXPECT_TRUE(win32::RemoveStaleUserRegistration(calls));
+    for (const auto& [key, values] : calls.keys)
+        EXPECT_FALSE(key.rfind(Lower(kUserClasses), 0) == 0 && key.find("xfdf") != std::string::npos) << key;
+    EXPECT_EQ(calls.DefaultOf(kMachineClasses + ".xfdf"), "pdfform.xfdf");
+    EXPECT_FALSE(win32::RemoveStaleUserRegistration(calls)) << "nothing left to remove";
+
+    // A command without quotes names its program up to the first space.
+    FakeSystemCalls bare;
+    win32::RegisterXfdfHandler(bare, kProgram, kType, Scope::user);
+    SetDefault(bare, kUserClasses + "pdfform.xfdf\\shell\\open\\command", "C:\\pdfform-view.exe %1");
+    bare.missingFiles.insert(kProgram);
+    EXPECT_FALSE(win32::RemoveStaleUserRegistration(bare));
+    bare.missingFiles.insert("C:\\pdfform-view.exe");
+    EXPECT_TRUE(win32::RemoveStaleUserRegistration(bare));
+    EXPECT_FALSE(bare.DefaultOf(kUserClasses + ".xfdf"));
+}
+
 TEST(XfdfRegistration, UnregisterForAllUsersNeedsAnAdministrator) {
     FakeSystemCalls calls;
     ASSERT_EQ(win32::RegisterXfdfHandler(calls, kProgram, kType, Scope::machine).outcome,

@@ -56,7 +56,7 @@ msg_unregistered=$'Registrace pdfform-view pro soubory XFDF je odstraněna.\\r\\
 msg_registered_all=$'Soubory XFDF nyní otevírá pdfform-view pro všechny uživatele.\\r\\n\\r\\n'
 msg_unregistered_all=$'Registrace pdfform-view pro soubory XFDF je odstraněna pro všechny uživatele.\\r\\n\\r\\n'
 tab=$'\t'
-msg_usage="pdfform-view zobrazí PDF sestavu vyplněnou hodnotami ze souboru XFDF.\r\n\r\npdfform-view.exe SOUBOR.xfdf\r\npdfform-view.exe --register${tab}(otevírat soubory XFDF tímto programem)\r\npdfform-view.exe --unregister${tab}(registraci odstranit)\r\n\r\n--all-users${tab}(pro všechny uživatele počítače, jen správce)\r\n--quiet${tab}(bez zpráv, jen návratový kód: 0 hotovo, 3 ponechán jiný program, 1 chyba, 2 chybné parametry)"
+msg_usage="pdfform-view zobrazí PDF sestavu vyplněnou hodnotami ze souboru XFDF.\r\n\r\npdfform-view.exe SOUBOR.xfdf\r\npdfform-view.exe --register${tab}(otevírat soubory XFDF tímto programem)\r\npdfform-view.exe --unregister${tab}(registraci odstranit, smazat vyplněné sestavy)\r\n\r\n--all-users${tab}(pro všechny uživatele počítače, jen správce)\r\n--purge${tab}(s --unregister: smazat i vyplněné sestavy, které nejsou v seznamu)\r\n--quiet${tab}(bez zpráv, jen návratový kód: 0 hotovo, 3 ponechán jiný program, 1 chyba, 2 chybné parametry)"
 box='box caption=pdfform-view buttons=OK owner=none owner-visible=no'
 
 reset_registry
@@ -87,12 +87,54 @@ expect_equal "--register again: the command follows the program" \
   "$(reg_dump "$classes\\pdfform.xfdf\\shell\\open\\command" | tail -n 1)" \
   "    (Default)    REG_SZ    \"$win_work\\moved\\pdfform-view.exe\" \"%1\""
 
+# A registration whose program is gone (uninstalled, moved away) is
+# removed by the next start of any pdfform-view.exe.
+rm moved/pdfform-view.exe
+run "$bin/pdfform-view.exe" --version
+expect_equal "a registration of a program that is gone: removed at the next start" \
+  "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" ""
+run "$bin/pdfform-view.exe" --register --quiet
+run "$bin/pdfform-view.exe" --version
+expect_equal "a registration of a program that is there: kept" \
+  "$(reg_dump "$classes\\pdfform.xfdf\\shell\\open\\command" | tail -n 1)" \
+  "    (Default)    REG_SZ    \"$win_view\" \"%1\""
+
 run "$bin/pdfform-view.exe" --unregister
 expect_report "--unregister: says so" "$box
 text=$msg_unregistered$win_view
 exit=0
 "
 expect_equal "--unregister: nothing left" "$(reg_dump "$classes\\.xfdf"; reg_dump "$classes\\pdfform.xfdf")" ""
+
+# --unregister removes the user's copies: the listed ones and the list;
+# --purge also those of the copies' naming that the list lost, and then the
+# folder, once nothing else is in it. Other files stay.
+copies=$(winepath -u 'C:\users\root\AppData\Local\pdfform' 2>/dev/null)
+fill_copies() {
+  mkdir -p "$copies"
+  printf 'a-0123abcd.pdf\n' >"$copies/.pdfform-copies"
+  printf '%%PDF-1.7\n' >"$copies/a-0123abcd.pdf"
+  printf '%%PDF-1.7\n' >"$copies/lost-0123abcd.pdf"
+}
+# What is in the folder but the list's lock file, which stays with it.
+left_in() { ls -A "$1" | grep -vx '\.pdfform-copies\.lock' | tr '\n' ' '; }
+rm -rf "$copies"
+fill_copies
+printf 'mine\n' >"$copies/notes.txt"
+run "$bin/pdfform-view.exe" --unregister --quiet
+expect_equal "--unregister: the listed copies go" "$(grep -c '^exit=0$' report.txt) $(left_in "$copies")" \
+  "1 lost-0123abcd.pdf notes.txt "
+run "$bin/pdfform-view.exe" --unregister --purge --quiet
+expect_equal "--unregister --purge: every copy goes" "$(grep -c '^exit=0$' report.txt) $(left_in "$copies")" \
+  "1 notes.txt "
+rm "$copies/notes.txt"
+fill_copies
+run "$bin/pdfform-view.exe" /purge /quiet --unregister
+expect_equal "/purge /quiet --unregister: the emptied folder goes" \
+  "$(grep -c '^exit=0$' report.txt) $([ -e "$copies" ] && echo kept || echo gone)" "1 gone"
+run "$bin/pdfform-view.exe" --purge --quiet
+expect_report "--purge alone: a wrong command line" "exit=2
+"
 
 # The user's own choices stay, and nothing is written beside them: status 3.
 reg_set_default "$classes\\.xfdf" 'AcroExch.XFDF'

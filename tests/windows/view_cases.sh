@@ -1,7 +1,8 @@
 #!/bin/bash
 # pdfform-view.exe under Wine (its registration: registration_cases.sh):
 # filling the example form and the fixture form (against the Linux program's copy),
-# pdfform.exe handing it its XFDF file end to end, Czech letters in every
+# pdfform.exe handing it its XFDF file end to end, runs at the same time
+# keeping each other's copies listed, Czech letters in every
 # path (named by the data file in code page 852, in UTF-8 and in the ANSI
 # code page), forms on a network share, and the messages of a missing file
 # or viewer.
@@ -169,6 +170,30 @@ if grep -q '^exit=1$' report.txt && [ -n "$first_copy" ] && [ ! -e "$(winepath -
 else
   fail "a failed fill" "$(tr '\n' ' ' <report.txt); copy $first_copy"
 fi
+
+# --- Runs at the same time into a fresh copy folder: each copy is listed.
+copies=$(winepath -u 'C:\users\root\AppData\Local\pdfform' 2>/dev/null)
+rm -rf "$copies" together
+mkdir -p together
+for name in a b c d; do
+  sed 's#href="tiskopis.PDF"#href="../forms/tiskopis.PDF"#' forms/zadost-cp852.XFDF >"together/$name.XFDF"
+done
+pids=
+for name in a b c d; do
+  wine box_runner.exe "report-$name.txt" 90 "$bin/pdfform-view.exe" "together/$name.XFDF" >/dev/null 2>&1 &
+  pids+=" $!"
+done
+wait $pids
+unlisted=
+for name in a b c d; do
+  grep -qx 'exit=0' "report-$name.txt" 2>/dev/null || unlisted+=" $name (not shown: $(tr '\n' ' ' <"report-$name.txt" 2>/dev/null))"
+  found=("$copies/$name"-*.pdf)
+  [ -f "${found[0]}" ] && tr -d '\r' <"$copies/.pdfform-copies" | grep -qxF "$(basename "${found[0]}")" ||
+    unlisted+=" $name"
+done
+rm -f report-?.txt
+if [ -z "$unlisted" ]; then pass "four runs at the same time: every copy listed"; else
+  fail "four runs at the same time" "not listed:$unlisted"; fi
 
 # --- The messages.
 run "$bin/pdfform-view.exe" chybí.xfdf

@@ -3,6 +3,7 @@
 #include "framework/os/copy_folder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -90,5 +91,21 @@ bool AppendToCopyList(const std::string& path, const std::string& text) {
     if (fd.get() < 0) return false;
     return ::write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
+
+// The folder itself is locked: it is never replaced, and a lock on it
+// leaves no file behind.
+CopyListLock::CopyListLock(const std::string& folder)
+    : handle_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    if (handle_ < 0) return;
+    const int fd = static_cast<int>(handle_);
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+CopyListLock::~CopyListLock() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
+}
+
+void RemoveCopyFolderIfEmpty(const std::string& folder) { ::rmdir(folder.c_str()); }
 
 }  // namespace pdfform

@@ -68,4 +68,47 @@ bool AppendToCopyList(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+namespace {
+
+// A folder cannot be locked on Windows: a file of its own in it is.
+std::filesystem::path LockFileIn(const std::string& folder) {
+    return os::win32::PathOfUtf8(folder) / L".pdfform-copies.lock";
+}
+
+}  // namespace
+
+CopyListLock::CopyListLock(const std::string& folder) : handle_(0) {
+    // Shared for every use, removal included: only the byte range lock excludes.
+    const HANDLE file = ::CreateFileW(LockFileIn(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    OVERLAPPED whole{};
+    if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
+        ::CloseHandle(file);
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+CopyListLock::~CopyListLock() {
+    if (handle_ == 0) return;
+    const HANDLE file = reinterpret_cast<HANDLE>(handle_);
+    OVERLAPPED whole{};
+    ::UnlockFileEx(file, 0, 1, 0, &whole);
+    ::CloseHandle(file);
+}
+
+void RemoveCopyFolderIfEmpty(const std::string& folder) {
+    const std::filesystem::path path = os::win32::PathOfUtf8(folder);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(path, error);
+    if (error) return;
+    for (const auto& entry : entries) {
+        if (entry.path().filename() != L".pdfform-copies.lock") return;
+    }
+    ::DeleteFileW(LockFileIn(folder).c_str());
+    ::RemoveDirectoryW(path.c_str());
+}
+
 }  // namespace pdfform
