@@ -79,8 +79,9 @@ queries=(
   "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('SetHelpLink', $set_property, 'ARPHELPLINK', '[INSTALLFOLDER]WINDOWS.txt')"
   "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('SetAboutLink', $set_property, 'ARPURLINFOABOUT', '[INSTALLFOLDER]README.txt')"
   # On uninstall, the registration and the copies of the user who
-  # uninstalls. --unregister alone for a pdfform-view.exe that does not
-  # know --purge (it answers it with a usage error and does nothing).
+  # uninstalls: --unregister removes the registration and the listed
+  # copies, --purge also those the list lost. Both run, each on its own,
+  # so that a failure of one leaves the other's work done.
   "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('UnregisterUser', $run_ignored, 'pdfform_view.exe', '--unregister --quiet')"
   "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('PurgeUser', $run_ignored, 'pdfform_view.exe', '--unregister --purge --quiet')"
 )

@@ -151,13 +151,7 @@ expect_equal "uninstall after --register: no key of ours, the machine's or the u
 expect_equal "uninstall: no settings kept" "$(reg_dump 'HKLM\Software\pdfform')" ""
 expect_equal "uninstall: no Program Files\\pdfform" "$([ -e "$folder" ] && echo there)" ""
 expect_equal "uninstall: no Apps & features entry" "$(apps_entries)" ""
-# The user's copies go with a pdfform-view.exe that knows --purge; an
-# earlier one ignores it, and they stay until it removes them after a day.
-if [ -e "$copy" ]; then
-  pass "uninstall: the user's copy stays (NOTE: this pdfform-view.exe does not purge)"
-else
-  pass "uninstall: the user's copy removed"
-fi
+expect_equal "uninstall: the user's copy removed" "$([ -e "$copy" ] && echo there)" ""
 
 # --- XFDF_HANDLER=0 and a folder of one's own: only "Open with", there.
 msiexec /i old.msi /qn XFDF_HANDLER=0 "INSTALLFOLDER=$aplikace"
