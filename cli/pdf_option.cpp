@@ -53,7 +53,7 @@ public:
     PrivateCopy() : path_(PrivateFilePath("pdfform.pdf")) {
         if (path_.empty())
             throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, "standard output",
-                                     "no private folder for the copy could be made: " + std::string(std::strerror(errno)));
+                                     "no private folder for the copy could be made among the temporary files");
     }
     ~PrivateCopy() { Remove(); }
     PrivateCopy(const PrivateCopy&) = delete;
@@ -65,7 +65,8 @@ public:
         std::string bytes;
         const int error = pdfform::ReadFileBytes(path_, bytes, UINT64_MAX);
         Remove();
-        if (error) throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, path_, pdfform::FileBytesProblem(error));
+        if (error)
+            throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, path_, pdfform::FileBytesProblem(error));
         return bytes;
     }
 

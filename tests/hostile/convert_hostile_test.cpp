@@ -299,6 +299,27 @@ TEST(ConvertHostileInput, StandardInputIsNotHeldWhole) {
     EXPECT_LT(usage.ru_maxrss, 40L * 1024) << "kB at the peak";
 }
 
+// While the worker fills the copy meant for standard output, the copy's
+// folder is open to the user alone; it goes when the fill fails too. The
+// worker here only records what it finds.
+TEST(ConvertHostilePdf, TheCopyForStandardOutputIsPrivate) {
+    const Stage stage;
+    DataAndForm(stage);
+    stage.Folder("tmp");
+    stage.Folder("tool");
+    fs::copy_file(PDFFORM_CONVERT_EXE, stage / "tool/pdfform-convert");
+    stage.Write("tool/pdfform-fill", "#!/bin/sh\nstat -c %a \"$TMPDIR\"/pdfform-* >\"$TMPDIR/../seen.txt\"\nexit 1\n");
+    for (const char* tool : {"tool/pdfform-convert", "tool/pdfform-fill"})
+        fs::permissions(stage / tool, fs::perms::owner_all);
+
+    const Result result = stage.Run("TMPDIR=$PWD/../tmp ../tool/pdfform-convert --pdf - data.txt");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("form.PDF: the form could not be filled"), std::string::npos) << result.err;
+    EXPECT_EQ(testsupport::ReadFile(stage / "seen.txt"), "700\n");
+    EXPECT_TRUE(fs::is_empty(stage / "tmp"));
+}
+
 // Nothing is ever left in /dev by a refused save there.
 TEST(ConvertHostileDevices, NothingIsWrittenBesideADevice) {
     const Stage stage;
