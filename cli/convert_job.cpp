@@ -99,7 +99,8 @@ bool OutputsMayBeWritten(const CXmlDoc& doc, const DataInput& data, const Conver
         ReportNoXfdfNamed(data);
         return false;
     }
-    const std::string clash = OutputClash(FilesOf(options, doc.m_strXfdfPath.Str(), doc.m_strPdfPath.Str()));
+    const std::string clash =
+        OutputClash(FilesOf(options, doc.m_strXfdfPath.Str(), doc.m_strPdfPath.Str()));
     if (clash.empty()) return true;
     PrintError(CString(clash));
     return false;

@@ -23,8 +23,10 @@ public:
 
     unsigned Read(void* buffer, unsigned count) override {
         const std::size_t got = std::fread(buffer, 1, count, stdin);
-        if (got == 0 && std::ferror(stdin)) throw CFileException(CFileException::hardIO, errno, kStandardInput);
-        const std::size_t keep = std::min(got, kCheckedBytes - std::min(kCheckedBytes, m_start.size()));
+        if (got == 0 && std::ferror(stdin))
+            throw CFileException(CFileException::hardIO, errno, kStandardInput);
+        const std::size_t keep =
+            std::min(got, kCheckedBytes - std::min(kCheckedBytes, m_start.size()));
         m_start.append(static_cast<const char*>(buffer), keep);
         m_total += got;
         return static_cast<unsigned>(got);
@@ -63,7 +65,8 @@ bool DataInput::LoadStandardInput(CXmlDoc& doc) {
     try {
         if (ar.Peek(&first, 1) == 1) doc.ReadDataFile(ar);
     } catch (const CDataFileException& e) {
-        ReportFailure(CString("Cannot open the file \"") + kStandardInput + "\": " + e.m_strDescription + ".");
+        ReportFailure(CString("Cannot open the file \"") + kStandardInput +
+                      "\": " + e.m_strDescription + ".");
         return false;
     } catch (const std::bad_alloc&) {
         throw CMemoryException();

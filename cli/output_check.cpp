@@ -19,7 +19,8 @@ std::string Refusal(const std::string& output, const std::string& what, const st
 
 }  // namespace
 
-ConvertFiles FilesOf(const ConvertOptions& options, const std::string& xfdfTarget, const std::string& formPath) {
+ConvertFiles FilesOf(const ConvertOptions& options, const std::string& xfdfTarget,
+                     const std::string& formPath) {
     ConvertFiles files;
     if (options.dataFile != "-") files.dataFile = options.dataFile;
     files.form = formPath;
@@ -40,6 +41,7 @@ std::string OutputClash(const ConvertFiles& files) {
     if (Clash(files.pdf, files.xfdf))
         return Refusal(files.pdf, "the filled copy would replace the XFDF file", files.xfdf);
     if (os::NameHoldsControlByte(files.pdf))
-        return Shown(files.pdf) + ": " + CFileException::DescribeCause(CFileException::nameHoldsControlByte).Str();
+        return Shown(files.pdf) + ": " +
+               CFileException::DescribeCause(CFileException::nameHoldsControlByte).Str();
     return {};
 }

@@ -19,7 +19,8 @@ struct ConvertFiles {
 
 // The files of options, the XFDF target being xfdfTarget when -o does not
 // name one and the form formPath.
-ConvertFiles FilesOf(const ConvertOptions& options, const std::string& xfdfTarget, const std::string& formPath);
+ConvertFiles FilesOf(const ConvertOptions& options, const std::string& xfdfTarget,
+                     const std::string& formPath);
 
 // Why these outputs may not be written, as a message that names both files
 // concerned; empty when they may.

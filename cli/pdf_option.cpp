@@ -52,8 +52,9 @@ class PrivateCopy {
 public:
     PrivateCopy() : path_(PrivateFilePath("pdfform.pdf")) {
         if (path_.empty())
-            throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, "standard output",
-                                     "no private folder for the copy could be made among the temporary files");
+            throw pdfform::FillError(
+                pdfform::FillErrorKind::outputFailed, "standard output",
+                "no private folder for the copy could be made among the temporary files");
     }
     ~PrivateCopy() { Remove(); }
     PrivateCopy(const PrivateCopy&) = delete;
@@ -66,7 +67,8 @@ public:
         const int error = pdfform::ReadFileBytes(path_, bytes, UINT64_MAX);
         Remove();
         if (error)
-            throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, path_, pdfform::FileBytesProblem(error));
+            throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, path_,
+                                     pdfform::FileBytesProblem(error));
         return bytes;
     }
 

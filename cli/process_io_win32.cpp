@@ -58,7 +58,8 @@ std::string PrivateFilePath(const std::string& name) {
     if (length == 0 || length > MAX_PATH) return {};
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring folder = std::wstring(temp, length) + L"pdfform-" +
-                                    std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+                                    std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                    std::to_wstring(attempt);
         if (::CreateDirectoryW(folder.c_str(), nullptr))
             return os::win32::Utf8FromWide(folder) + "\\" + name;
         if (::GetLastError() != ERROR_ALREADY_EXISTS) return {};

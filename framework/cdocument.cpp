@@ -22,7 +22,8 @@ CString DescribeFailure(const CException& error) {
     if (const auto* fileError = dynamic_cast<const CFileException*>(&error))
         return CFileException::DescribeCause(fileError->m_cause);
     if (dynamic_cast<const CTooLargeException*>(&error)) return "it holds a record or value too large (2 GB or more)";
-    if (const auto* dataError = dynamic_cast<const CDataFileException*>(&error)) return dataError->m_strDescription;
+    if (const auto* dataError = dynamic_cast<const CDataFileException*>(&error))
+        return dataError->m_strDescription;
     return "there is not enough memory";
 }
 

@@ -56,7 +56,8 @@ bool CFile::IsOpen() const {
 CString CFile::FullPath(const CString& path) {
     std::string full;
     if (path.IsEmpty()) throw CFileException(CFileException::badPath, 0, path);
-    if (os::HoldsZeroByte(path.View())) throw CFileException(CFileException::nameHoldsZeroByte, 0, path);
+    if (os::HoldsZeroByte(path.View()))
+        throw CFileException(CFileException::nameHoldsZeroByte, 0, path);
     if (!os::FullPath(path.Str(), full)) {
         const bool tooLong = os::PathLength(path.Str()) > os::LongestPath();
         throw CFileException(tooLong ? CFileException::pathTooLong : CFileException::badPath, 0, path);

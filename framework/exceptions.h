@@ -52,8 +52,8 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
-        notAFile,     // a folder, device or pipe where a file was expected
-        pathTooLong,  // over the framework's or the system's limit
+        notAFile,              // a folder, device or pipe where a file was expected
+        pathTooLong,           // over the framework's or the system's limit
         nameHoldsZeroByte,     // the system would end the name there
         nameHoldsControlByte,  // a byte below 0x20 in the name of a new file
     };
@@ -79,7 +79,9 @@ public:
 class CDataFileException : public CException {
 public:
     explicit CDataFileException(CString description) : m_strDescription(std::move(description)) {}
-    CString GetErrorMessage() const override { return "The data file cannot be read: " + m_strDescription + "."; }
+    CString GetErrorMessage() const override {
+        return "The data file cannot be read: " + m_strDescription + ".";
+    }
 
     CString m_strDescription;
 };

@@ -65,9 +65,9 @@ protected:
     // system's limit once qualified, or for the system), with the path appended as it
     // stands. Last, the XFDF file must not be the data file or the form (by
     // any name or link): IDS_XFDF_IS_DATA_FILE or IDS_XFDF_IS_PDF_FORM,
-    // followed by the XFDF path and that file's path, one a line. A framework failure (a data file the document cannot take) is
-    // shown with the framework's message and also leaves the dialog not
-    // ready.
+    // followed by the XFDF path and that file's path, one a line. A
+    // framework failure (a data file the document cannot take) is shown with
+    // the framework's message and also leaves the dialog not ready.
     void OnInitDialog(desktop::ProgressWindow& window);
 
 private:

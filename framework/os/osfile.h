@@ -26,7 +26,8 @@ inline bool NameHoldsControlByte(std::string_view path) {
 #else
     const std::size_t separator = path.find_last_of('/');
 #endif
-    const std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    const std::string_view name =
+        separator == std::string_view::npos ? path : path.substr(separator + 1);
     for (const char ch : name)
         if (static_cast<unsigned char>(ch) < 0x20) return true;
     return false;

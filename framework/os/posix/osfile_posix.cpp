@@ -281,10 +281,13 @@ bool SameFile(const std::string& a, const std::string& b) {
     struct stat second {};
     const bool firstExists = Identify(a, first);
     const bool secondExists = Identify(b, second);
-    if (firstExists && secondExists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    if (firstExists || secondExists || posix::NameOf(a) != posix::NameOf(b) || posix::NameOf(a).empty()) return false;
-    return Identify(posix::FolderOf(a), first) && Identify(posix::FolderOf(b), second) && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    if (firstExists && secondExists)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (firstExists || secondExists || posix::NameOf(a) != posix::NameOf(b) ||
+        posix::NameOf(a).empty())
+        return false;
+    return Identify(posix::FolderOf(a), first) && Identify(posix::FolderOf(b), second) &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 namespace {

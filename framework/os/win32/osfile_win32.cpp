@@ -382,10 +382,11 @@ namespace {
 bool Identify(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     if (!IsPassable(path)) return false;
     const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE handle = g_utf8Names ? ::CreateFileW(Wide(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
-                                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr)
-                                      : ::CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
-                                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = g_utf8Names
+                              ? ::CreateFileW(Wide(path).c_str(), 0, shareAll, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                              : ::CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
     ::CloseHandle(handle);
@@ -393,8 +394,8 @@ bool Identify(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 bool SameId(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-           a.nFileIndexLow == b.nFileIndexLow;
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
 std::string NameOf(const std::string& path) {
@@ -406,8 +407,9 @@ std::string NameOf(const std::string& path) {
 bool SameName(const std::string& a, const std::string& b) {
     const std::wstring wideA = g_utf8Names ? Wide(a) : win32::WideFromAnsi(a);
     const std::wstring wideB = g_utf8Names ? Wide(b) : win32::WideFromAnsi(b);
-    return !wideA.empty() && ::CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
-                                                    static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+    return !wideA.empty() &&
+           ::CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                  static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
