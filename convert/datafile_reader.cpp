@@ -18,10 +18,10 @@ constexpr char kUtf8Marker[] = "[UTF-8]";
 
 // The longest line read: far beyond any value a form's field takes, and
 // short of what would take the memory of a desktop computer.
-constexpr std::size_t kLongestLine = std::size_t{64} << 20;
+constexpr std::size_t kLongestLine = std::size_t{128} << 20;
 
 [[noreturn]] void ThrowLineTooLong(long long number) {
-    throw CDataFileException(CString("line " + std::to_string(number) + " is longer than 64 MB"));
+    throw CDataFileException(CString("line " + std::to_string(number) + " is longer than 128 MB"));
 }
 
 // One line of the header, as CArchive::ReadString reads it, refused once it

@@ -44,7 +44,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Reads the marker line, the target names and the records. A line longer
-    // than 64 MB is refused: CDataFileException, naming the line.
+    // than 128 MB is refused: CDataFileException, naming the line.
     void ReadDataFile(CArchive& ar);
     // Writes the XFDF document for the records read.
     void WriteXfdf(CArchive& ar);

@@ -75,7 +75,7 @@ public:
 };
 
 // A data file that is read no further: what is wrong with it, in a few
-// words that follow the file's name ("line 3 is longer than 64 MB").
+// words that follow the file's name ("line 3 is longer than 128 MB").
 class CDataFileException : public CException {
 public:
     explicit CDataFileException(CString description) : m_strDescription(std::move(description)) {}

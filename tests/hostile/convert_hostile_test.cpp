@@ -247,22 +247,22 @@ TEST_P(ConvertHostile, Run) {
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertHostile, ::testing::ValuesIn(Cases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A line past the cap of 64 MB ends the reading, from a file or from
+// A line past the cap of 128 MB ends the reading, from a file or from
 // standard input, in the header or in the body: the message names the file
 // and the line, and the old XFDF file stays as it was.
 TEST(ConvertHostileInput, ALineOverTheCapIsRefused) {
-    const std::string longLine(std::size_t{65} << 20, 'a');
+    const std::string longLine(std::size_t{129} << 20, 'a');
     const struct {
         std::string data;
         std::string command;
         std::string err;
     } cases[] = {
         {"\"f form\"\r\n\"Jmeno\" \"Jan\"\r\n\"Prijmeni\" \"" + longLine + "\"\r\n", "pdfform-convert data.txt",
-         "Cannot open the file \"<work>/data.txt\": line 3 is longer than 64 MB.\n"},
+         "Cannot open the file \"<work>/data.txt\": line 3 is longer than 128 MB.\n"},
         {"[UTF-8]\r\n\"f form\"\r\n\"Jmeno\" \"" + longLine + "\r\r\r\"\r\n", "pdfform-convert - < data.txt",
-         "Cannot open the file \"standard input\": line 3 is longer than 64 MB.\n"},
+         "Cannot open the file \"standard input\": line 3 is longer than 128 MB.\n"},
         {longLine + " form\r\n", "pdfform-convert -o f.XFDF --pdf out.pdf data.txt",
-         "Cannot open the file \"<work>/data.txt\": line 1 is longer than 64 MB.\n"},
+         "Cannot open the file \"<work>/data.txt\": line 1 is longer than 128 MB.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

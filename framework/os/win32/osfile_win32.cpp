@@ -403,6 +403,12 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder of path, "." for a bare name.
+std::string FolderOrCurrent(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
 // Whether two names are one to Windows, which ignores their case.
 bool SameName(const std::string& a, const std::string& b) {
     const std::wstring wideA = g_utf8Names ? Wide(a) : win32::WideFromAnsi(a);
@@ -421,11 +427,8 @@ bool SameFile(const std::string& a, const std::string& b) {
     const bool secondExists = Identify(b, second);
     if (firstExists && secondExists) return SameId(first, second);
     if (firstExists || secondExists || !SameName(NameOf(a), NameOf(b))) return false;
-    std::string folderA = FolderOf(a);
-    std::string folderB = FolderOf(b);
-    if (folderA.empty()) folderA = ".";
-    if (folderB.empty()) folderB = ".";
-    return Identify(folderA, first) && Identify(folderB, second) && SameId(first, second);
+    return Identify(FolderOrCurrent(a), first) && Identify(FolderOrCurrent(b), second) &&
+           SameId(first, second);
 }
 
 // Windows finds a file whatever the case of its name.
