@@ -107,7 +107,7 @@ expect "--pdf -: no copy left in the temporary folder" "" "$left"
 wine bin/pdfform-convert.exe -o e.xfdf empty.txt >/dev/null 2>err.txt
 expect "an empty data file with -o: status 1" 1 $?
 expect "an empty data file with -o: says so" "pdfform-convert: empty.txt: the data file is empty" "$(errors | tr -d '\r')"
-printf '"o\0x form"\r\n' >zero.txt
+printf '[UTF-8]\r\n"o\0x form"\r\n' >zero.txt
 wine bin/pdfform-convert.exe zero.txt >/dev/null 2>err.txt
 expect "a zero byte in the XFDF name: status 1" 1 $?
 expect "a zero byte in the XFDF name: named" 'pdfform-convert: File error on "o\x00x.XFDF": the name holds a zero byte.' \
