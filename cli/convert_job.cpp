@@ -1,6 +1,7 @@
 #include "cli/convert_job.h"
 
 #include "cli/data_input.h"
+#include "cli/output_check.h"
 #include "cli/pdf_option.h"
 #include "cli/process_io.h"
 
@@ -90,6 +91,21 @@ void ReportNoXfdfNamed(const DataInput& data) {
     PrintError(CString(data.Name() + (data.IsEmpty() ? ": the data file is empty" : ": the data file names no XFDF file")));
 }
 
+// What keeps the outputs from being written, said on standard error: a data
+// file that names no XFDF file, or an output that is an input or the other
+// output. False when there is such a thing.
+bool OutputsMayBeWritten(const CXmlDoc& doc, const DataInput& data, const ConvertOptions& options) {
+    if (doc.m_strXfdfPath.IsEmpty()) {
+        ReportNoXfdfNamed(data);
+        return false;
+    }
+    const std::string clash =
+        OutputClash(FilesOf(options, doc.m_strXfdfPath.Str(), doc.m_strPdfPath.Str()));
+    if (clash.empty()) return true;
+    PrintError(CString(clash));
+    return false;
+}
+
 bool WriteToStdout(CDocument& xfdf) {
     CStdoutFile out;
     try {
@@ -106,13 +122,8 @@ bool WriteToStdout(CDocument& xfdf) {
 
 // Saves xfdf, the XFDF document of doc, where the options or the data file
 // say. Failures are reported on standard error; returns whether it was saved.
-bool WriteXfdfToOutput(CDocument& xfdf, const CXmlDoc& doc, const DataInput& data,
-                       const ConvertOptions& options) {
+bool WriteXfdfToOutput(CDocument& xfdf, const CXmlDoc& doc, const ConvertOptions& options) {
     if (options.output == "-") return WriteToStdout(xfdf);
-    if (!options.hasOutput && doc.m_strXfdfPath.IsEmpty()) {
-        ReportNoXfdfNamed(data);
-        return false;
-    }
     xfdf.SetPathName(options.hasOutput ? CString(options.output) : doc.m_strXfdfPath, FALSE);
     xfdf.SetModifiedFlag(TRUE);
     return xfdf.OnSaveDocument(xfdf.GetPathName()) != FALSE;
@@ -120,9 +131,9 @@ bool WriteXfdfToOutput(CDocument& xfdf, const CXmlDoc& doc, const DataInput& dat
 
 // With --pdf: the XFDF document is made once, in memory; the same bytes are
 // saved and filled into the form.
-int ConvertAndFill(CXmlDoc& doc, const DataInput& data, const ConvertOptions& options) {
+int ConvertAndFill(CXmlDoc& doc, const ConvertOptions& options) {
     CXfdfBytes xfdf(XfdfOf(doc));
-    if (!WriteXfdfToOutput(xfdf, doc, data, options)) return kExitFailed;
+    if (!WriteXfdfToOutput(xfdf, doc, options)) return kExitFailed;
     return WriteFilledPdf(xfdf.Bytes(), doc.m_strPdfPath.Str(), options);
 }
 
@@ -136,11 +147,16 @@ int RunConvertJob(const ConvertOptions& options) {
     // disk works from the start (--pdf needs the document in memory).
     if (options.output != "-" && options.pdfOutput.empty())
         doc.SaveWhileReading(options.hasOutput ? CString(options.output) : CString());
+    if (options.dataFile == "-" && StandardInputIsClosed()) {
+        PrintError("standard input: it is closed, so there is no data file to read");
+        return kExitFailed;
+    }
     try {
         if (!data.Load(doc)) return kExitFailed;
         if (!options.quiet) PrintWarnings(data);
-        if (!options.pdfOutput.empty()) return ConvertAndFill(doc, data, options);
-        return WriteXfdfToOutput(doc, doc, data, options) ? kExitOk : kExitFailed;
+        if (!OutputsMayBeWritten(doc, data, options)) return kExitFailed;
+        if (!options.pdfOutput.empty()) return ConvertAndFill(doc, options);
+        return WriteXfdfToOutput(doc, doc, options) ? kExitOk : kExitFailed;
     } catch (const CException& e) {
         PrintError(e.GetErrorMessage());
         return kExitFailed;

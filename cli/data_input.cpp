@@ -2,8 +2,11 @@
 
 #include "convert/datafile_check.h"
 #include "framework/exceptions.h"
+#include "framework/user_feedback.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -12,15 +15,31 @@ namespace {
 
 constexpr const char* kStandardInput = "standard input";
 
-// All of standard input. Throws CFileException on a read error.
-std::string ReadStandardInput() {
-    std::string bytes;
-    char piece[64 * 1024];
-    std::size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, stdin)) > 0) bytes.append(piece, got);
-    if (std::ferror(stdin)) throw CFileException(CFileException::hardIO, errno, kStandardInput);
-    return bytes;
-}
+// Standard input as the file the data file is read from, read as it comes
+// (never held whole); its first kCheckedBytes are kept for the checks.
+class CStandardInput : public CFile {
+public:
+    explicit CStandardInput(std::string& start) : m_start(start) { m_strFileName = kStandardInput; }
+
+    unsigned Read(void* buffer, unsigned count) override {
+        const std::size_t got = std::fread(buffer, 1, count, stdin);
+        if (got == 0 && std::ferror(stdin))
+            throw CFileException(CFileException::hardIO, errno, kStandardInput);
+        const std::size_t keep =
+            std::min(got, kCheckedBytes - std::min(kCheckedBytes, m_start.size()));
+        m_start.append(static_cast<const char*>(buffer), keep);
+        m_total += got;
+        return static_cast<unsigned>(got);
+    }
+    void Close() override {}
+    void Abort() override {}
+
+    std::uint64_t Total() const { return m_total; }
+
+private:
+    std::string& m_start;
+    std::uint64_t m_total = 0;
+};
 
 }  // namespace
 
@@ -36,21 +55,24 @@ bool DataInput::Load(CXmlDoc& doc) {
     return true;
 }
 
-// Standard input is read whole, then converted as a file would be; relative
-// names in it count from the current folder.
+// Standard input is read as a file would be, as it comes; relative names in
+// it count from the current folder. A data file that cannot be read is
+// reported as the data file at a path is.
 bool DataInput::LoadStandardInput(CXmlDoc& doc) {
-    std::string bytes;
+    CStandardInput file(m_start);
+    CArchive ar(&file, CArchive::load);
+    char first = 0;
     try {
-        bytes = ReadStandardInput();
-        m_start = bytes.substr(0, kCheckedBytes);
+        if (ar.Peek(&first, 1) == 1) doc.ReadDataFile(ar);
+    } catch (const CDataFileException& e) {
+        ReportFailure(CString("Cannot open the file \"") + kStandardInput +
+                      "\": " + e.m_strDescription + ".");
+        return false;
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
-    m_empty = bytes.empty();
-    m_complete = bytes.size() <= kCheckedBytes;
-    CMemFile file(std::move(bytes));
-    CArchive ar(&file, CArchive::load);
-    if (!m_empty) doc.ReadDataFile(ar);
+    m_empty = file.Total() == 0;
+    m_complete = file.Total() <= kCheckedBytes;
     doc.UseSystemPaths();
     return true;
 }

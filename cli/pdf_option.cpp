@@ -6,6 +6,7 @@
 #include "fill/process/isolated_fill.h"
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
+#include "framework/os/osfile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -42,36 +43,50 @@ std::string FillWorkerPath() {
     return Utf8Of(folder / PDFFORM_FILL_WORKER_NAME);
 }
 
-// A new file of this process in the system's folder for temporary files,
-// for a filled copy on its way to standard output; removed with the object.
-class TempCopy {
+// The filled copy on its way to standard output: a file in a folder of its
+// own that only this user may open, read back into memory and removed with
+// its folder before a byte goes out, so that a reader that stops early
+// (SIGPIPE) leaves nothing behind; removed with the object on every other
+// way out.
+class PrivateCopy {
 public:
-    TempCopy() {
-        CFile file;
-        CFileException error;
-        const CString beside(Utf8Of(fs::temp_directory_path() / "pdfform.pdf"));
-        if (!file.CreateBeside(beside, &error)) throw error;
-        path_ = file.GetFilePath().Str();
+    PrivateCopy() : path_(PrivateFilePath("pdfform.pdf")) {
+        if (path_.empty())
+            throw pdfform::FillError(
+                pdfform::FillErrorKind::outputFailed, "standard output",
+                "no private folder for the copy could be made among the temporary files");
     }
-    ~TempCopy() {
-        try {
-            CFile::Remove(CString(path_));
-        } catch (const CFileException&) {
-        }
-    }
-    TempCopy(const TempCopy&) = delete;
-    TempCopy& operator=(const TempCopy&) = delete;
+    ~PrivateCopy() { Remove(); }
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
     const std::string& path() const { return path_; }
 
+    // The copy's bytes; the copy and its folder are gone afterwards.
+    std::string Take() {
+        std::string bytes;
+        const int error = pdfform::ReadFileBytes(path_, bytes, UINT64_MAX);
+        Remove();
+        if (error)
+            throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, path_,
+                                     pdfform::FileBytesProblem(error));
+        return bytes;
+    }
+
 private:
+    void Remove() {
+        try {
+            if (os::Exists(path_)) CFile::Remove(CString(path_));
+        } catch (const CFileException&) {
+        }
+        std::error_code error;
+        fs::remove_all(PathOf(path_).parent_path(), error);
+    }
+
     std::string path_;
 };
 
-// The whole file at path, on standard output.
-void CopyToStandardOutput(const std::string& path) {
-    std::string bytes;
-    if (const int error = pdfform::ReadFileBytes(path, bytes, UINT64_MAX))
-        throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, path, pdfform::FileBytesProblem(error));
+// bytes on standard output.
+void WriteToStandardOutput(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
         throw pdfform::FillError(pdfform::FillErrorKind::outputFailed, "standard output", std::strerror(errno));
 }
@@ -84,10 +99,10 @@ std::vector<pdfform::FieldProblem> FillTo(pdfform::FillRequest request) {
         throw pdfform::FillError(pdfform::FillErrorKind::fillFailed, request.formPath,
                                  "its worker " + how.worker + " is missing");
     if (request.outPath != "-") return pdfform::FillFormIsolated(request, how);
-    const TempCopy copy;
+    PrivateCopy copy;
     request.outPath = copy.path();
     auto problems = pdfform::FillFormIsolated(request, how);
-    CopyToStandardOutput(copy.path());
+    WriteToStandardOutput(copy.Take());
     return problems;
 }
 

@@ -4,6 +4,7 @@
 #include "convert/xmldoc.h"
 
 #include "convert/utf16_input.h"
+#include "framework/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,30 @@
 namespace {
 
 constexpr char kUtf8Marker[] = "[UTF-8]";
+
+// The longest line read: far beyond any value a form's field takes, and
+// short of what would take the memory of a desktop computer.
+constexpr std::size_t kLongestLine = std::size_t{128} << 20;
+
+[[noreturn]] void ThrowLineTooLong(long long number) {
+    throw CDataFileException(CString("line " + std::to_string(number) + " is longer than 128 MB"));
+}
+
+// One line of the header, as CArchive::ReadString reads it, refused once it
+// passes kLongestLine; number is its line number, for the message.
+void ReadHeaderLine(CArchive& ar, CString& line, long long number) {
+    std::string bytes;
+    for (int ch = ar.ReadByte(); ch >= 0 && ch != '\n'; ch = ar.ReadByte()) {
+        if (ch == '\r') {
+            const int next = ar.ReadByte();
+            if (next >= 0 && next != '\n') bytes.push_back(static_cast<char>(next));
+            break;
+        }
+        if (bytes.size() == kLongestLine) ThrowLineTooLong(number);
+        bytes.push_back(static_cast<char>(ch));
+    }
+    line = CString(bytes);
+}
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Where a line break left the record assembly.
@@ -52,11 +77,13 @@ private:
 // each to take (a callable taking a std::string_view). A CR LF or LF CR
 // pair ends a record; a lone CR or LF inside a record, or the first of a
 // run of one kind, reads as one space. A record that a line break ended
-// loses its trailing spaces; the last record keeps them.
+// loses its trailing spaces; the last record keeps them. A record longer
+// than kLongestLine is refused (CDataFileException naming its line, the
+// first being firstLine).
 template <typename Take>
 class RecordAssembly {
 public:
-    explicit RecordAssembly(Take take) : m_take(take) {}
+    RecordAssembly(Take take, long long firstLine) : m_take(take), m_line(firstLine) {}
 
     void Feed(const char* bytes, const char* end) {
         BreakFinder breaks(bytes, end);
@@ -69,6 +96,7 @@ public:
             if (m_record.empty() && end - stop >= 2 && IsPair(stop)) {
                 // A whole record in the block: straight into the list.
                 AddTrimmed(std::string_view(bytes, static_cast<std::size_t>(stop - bytes)));
+                ++m_line;
                 bytes = stop + 2;
                 continue;
             }
@@ -90,6 +118,7 @@ private:
     // A run of bytes other than CR and LF, and the line break after it.
     const char* TakeText(const char* bytes, const char* stop, const char* end) {
         m_record.append(bytes, stop);
+        CheckLength();
         if (stop == end) return end;
         m_pending = BreakOf(*stop);
         return stop + 1;
@@ -104,14 +133,20 @@ private:
         }
         m_record.push_back(' ');
         if (kind == Pending::none) m_record.push_back(*byte);
+        CheckLength();
         m_pending = kind;
         return byte + 1;
+    }
+
+    void CheckLength() const {
+        if (m_record.size() > kLongestLine) ThrowLineTooLong(m_line);
     }
 
     void EndRecord() {
         AddTrimmed(m_record);
         m_record.clear();
         m_pending = Pending::none;
+        ++m_line;
     }
 
     void AddTrimmed(std::string_view record) {
@@ -122,6 +157,7 @@ private:
     Take m_take;
     std::string m_record;
     Pending m_pending = Pending::none;
+    long long m_line;  // the number of the line m_record comes from
 };
 
 }  // namespace
@@ -142,27 +178,28 @@ void CXmlDoc::ReadDataFile(CArchive& ar) {
 }
 
 void CXmlDoc::ReadBody(CArchive& ar) {
-    ReadHeader(ar);
+    const long long firstLine = ReadHeader(ar) + 1;
     if (StartWritingAhead()) {
-        ReadRecords(ar, [this](std::string_view record) { WriteAhead(record); });
+        ReadRecords(ar, firstLine, [this](std::string_view record) { WriteAhead(record); });
         return;
     }
-    ReadRecords(ar, [this](std::string_view record) { m_lstRecords.AddTail(record); });
+    ReadRecords(ar, firstLine, [this](std::string_view record) { m_lstRecords.AddTail(record); });
 }
 
 // A file that begins with the UTF-8 byte order mark (as Windows editors
 // write it) is UTF-8; the mark is not part of the first line, which may
-// still be a marker line.
-void CXmlDoc::ReadHeader(CArchive& ar) {
+// still be a marker line. Returns the number of lines read.
+int CXmlDoc::ReadHeader(CArchive& ar) {
+    int lines = 1;
     CString line;
-    ar.ReadString(line);
+    ReadHeaderLine(ar, line, lines);
     if (line.View().starts_with(kByteOrderMark)) {
         m_bUtf8Input = TRUE;
         line.Delete(0, static_cast<int>(kByteOrderMark.size()));
     }
     if (line.GetAt(0) == '[') {
         if (line.Left(7) == kUtf8Marker) m_bUtf8Input = TRUE;
-        ar.ReadString(line);
+        ReadHeaderLine(ar, line, ++lines);
     }
     if (line.GetAt(0) == '"') {
         // "XFDFBASE PDFBASE": the last byte, normally the closing quote, is
@@ -171,17 +208,18 @@ void CXmlDoc::ReadHeader(CArchive& ar) {
         const int length = line.GetLength();
         m_strXfdfPath = line.Mid(1, space - 1) + ".XFDF";
         m_strPdfPath = line.Mid(space + 1, length - space - 2) + ".PDF";
-        return;
+        return lines;
     }
     m_strXfdfPath = line + ".XFDF";
-    ar.ReadString(line);
+    ReadHeaderLine(ar, line, ++lines);
     m_strPdfPath = line + ".PDF";
+    return lines;
 }
 
 template <typename Take>
-void CXmlDoc::ReadRecords(CArchive& ar, Take take) {
+void CXmlDoc::ReadRecords(CArchive& ar, long long firstLine, Take take) {
     constexpr unsigned kBlock = 64 * 1024;
-    RecordAssembly<Take> assembly(take);
+    RecordAssembly<Take> assembly(take, firstLine);
     const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
     for (unsigned got; (got = ar.Read(block.get(), kBlock)) > 0;)
         assembly.Feed(block.get(), block.get() + got);

@@ -43,7 +43,8 @@ public:
     // Store archive: WriteXfdf; load archive: ReadDataFile.
     void Serialize(CArchive& ar) override;
 
-    // Reads the marker line, the target names and the records.
+    // Reads the marker line, the target names and the records. A line longer
+    // than 128 MB is refused: CDataFileException, naming the line.
     void ReadDataFile(CArchive& ar);
     // Writes the XFDF document for the records read.
     void WriteXfdf(CArchive& ar);
@@ -96,9 +97,9 @@ public:
 private:
     void UseAnsiReadings(const CString& xfdfBytes, const CString& pdfBytes);
     void ReadBody(CArchive& ar);
-    void ReadHeader(CArchive& ar);
+    int ReadHeader(CArchive& ar);
     template <typename Take>
-    void ReadRecords(CArchive& ar, Take take);
+    void ReadRecords(CArchive& ar, long long firstLine, Take take);
     bool StartWritingAhead();
     void WriteAhead(std::string_view record);
     template <typename Write>

@@ -22,6 +22,8 @@ CString DescribeFailure(const CException& error) {
     if (const auto* fileError = dynamic_cast<const CFileException*>(&error))
         return CFileException::DescribeCause(fileError->m_cause);
     if (dynamic_cast<const CTooLargeException*>(&error)) return "it holds a record or value too large (2 GB or more)";
+    if (const auto* dataError = dynamic_cast<const CDataFileException*>(&error))
+        return dataError->m_strDescription;
     return "there is not enough memory";
 }
 
@@ -177,7 +179,7 @@ void CDocument::DiscardSaveAhead() {
 
 void CDocument::ReportSaveLoadException(const CString& path, const CException& error, BOOL saving) {
     CString message = saving ? "Cannot save the file \"" : "Cannot open the file \"";
-    message += path;
+    message += PrintableName(path);
     message += "\": ";
     message += DescribeFailure(error);
     message += ".";

@@ -55,7 +55,9 @@ bool CFile::IsOpen() const {
 
 CString CFile::FullPath(const CString& path) {
     std::string full;
-    if (path.IsEmpty() || os::HoldsZeroByte(path.View())) throw CFileException(CFileException::badPath, 0, path);
+    if (path.IsEmpty()) throw CFileException(CFileException::badPath, 0, path);
+    if (os::HoldsZeroByte(path.View()))
+        throw CFileException(CFileException::nameHoldsZeroByte, 0, path);
     if (!os::FullPath(path.Str(), full)) {
         const bool tooLong = os::PathLength(path.Str()) > os::LongestPath();
         throw CFileException(tooLong ? CFileException::pathTooLong : CFileException::badPath, 0, path);
@@ -97,6 +99,10 @@ BOOL CFile::OpenWhenFree(const CString& path, unsigned flags, CFileException* er
 
 BOOL CFile::CreateBeside(const CString& target, CFileException* error) {
     Abort();
+    if (os::NameHoldsControlByte(target.View())) {
+        if (error) *error = CFileException(CFileException::nameHoldsControlByte, 0, target);
+        return FALSE;
+    }
     os::FileStatus status;
     std::string tempPath;
     m_handle = os::CreateTempBeside(target.Str(), tempPath, status);

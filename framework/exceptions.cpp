@@ -29,16 +29,34 @@ CString CFileException::DescribeCause(int cause) {
         case endOfFile: return "the file ended unexpectedly";
         case notAFile: return "it is a folder or a device, not a file";
         case pathTooLong: return "the path is too long";
+        case nameHoldsZeroByte: return "the name holds a zero byte";
+        case nameHoldsControlByte: return "the name holds a control character (a byte below 0x20)";
         default: return "an unexpected file error occurred";
     }
 }
 
 CString CFileException::GetErrorMessage() const {
     CString message = "File error on \"";
-    message += m_strFileName;
+    message += PrintableName(m_strFileName);
     message += "\": ";
     const std::string system = m_cause == genericException ? os::DescribeSystemError(m_lOsError) : std::string();
     message += system.empty() ? DescribeCause(m_cause) : CString(system);
     message += ".";
     return message;
+}
+
+CString PrintableName(const CString& name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char ch : name.View()) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20) {
+            text += ch;
+            continue;
+        }
+        text += "\\x";
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xF];
+    }
+    return CString(text);
 }

@@ -52,8 +52,10 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
-        notAFile,     // a folder, device or pipe where a file was expected
-        pathTooLong,  // over the framework's or the system's limit
+        notAFile,              // a folder, device or pipe where a file was expected
+        pathTooLong,           // over the framework's or the system's limit
+        nameHoldsZeroByte,     // the system would end the name there
+        nameHoldsControlByte,  // a byte below 0x20 in the name of a new file
     };
 
     CFileException(int cause = none, long osError = 0, CString fileName = CString())
@@ -61,7 +63,8 @@ public:
 
     // "<kind of error>" in a few English words, e.g. "the disk is full".
     static CString DescribeCause(int cause);
-    // GetErrorMessage names the file and describes the cause; a failure the
+    // GetErrorMessage names the file (its bytes below 0x20 written as \xNN,
+    // see PrintableName) and describes the cause; a failure the
     // framework has no cause for (genericException) is described in the
     // system's own words when the system gave an error number.
     CString GetErrorMessage() const override;
@@ -70,3 +73,20 @@ public:
     long m_lOsError;
     CString m_strFileName;
 };
+
+// A data file that is read no further: what is wrong with it, in a few
+// words that follow the file's name ("line 3 is longer than 128 MB").
+class CDataFileException : public CException {
+public:
+    explicit CDataFileException(CString description) : m_strDescription(std::move(description)) {}
+    CString GetErrorMessage() const override {
+        return "The data file cannot be read: " + m_strDescription + ".";
+    }
+
+    CString m_strDescription;
+};
+
+// name as a message shows it: each byte below 0x20 (a zero byte, a line
+// break, a control character) written as \xNN, so that the message is
+// neither cut short nor garbled by it.
+CString PrintableName(const CString& name);

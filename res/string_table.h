@@ -21,6 +21,8 @@ inline constexpr ProgramText kProgramTexts[] = {
     {IDS_ACROBAT_COMMAND_NOT_FOUND, PDFFORM_TEXT_151},
     {IDS_ACROBAT_COMMAND_TOO_LONG, PDFFORM_TEXT_152},
     {IDS_ACROBAT_NOT_STARTED, PDFFORM_TEXT_153},
+    {IDS_XFDF_IS_PDF_FORM, PDFFORM_TEXT_154},
+    {IDS_XFDF_IS_DATA_FILE, PDFFORM_TEXT_155},
 };
 
 // The text of string resource id, or null when the table has none.

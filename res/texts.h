@@ -13,3 +13,5 @@
 #define PDFFORM_TEXT_151 "Příkaz pro spuštění Acrobatu nebyl nalezen!"
 #define PDFFORM_TEXT_152 "Příkaz pro spuštění Acrobatu je příliš dlouhý!"
 #define PDFFORM_TEXT_153 "Acrobat nelze spustit!\r\n\r\n"
+#define PDFFORM_TEXT_154 "Soubor XFDF by přepsal PDF sestavu, je to tentýž soubor!\r\n\r\n"
+#define PDFFORM_TEXT_155 "Soubor XFDF by přepsal soubor předaný jako parametr, je to tentýž soubor!\r\n\r\n"

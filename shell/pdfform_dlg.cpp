@@ -2,6 +2,7 @@
 
 #include "framework/cfile.h"
 #include "framework/exceptions.h"
+#include "framework/os/osfile.h"
 #include "framework/user_feedback.h"
 #include "res/resource.h"
 #include "shell/winapp.h"
@@ -68,8 +69,29 @@ void CPdfFormDlg::FindPdfForm(desktop::ProgressWindow& window) {
         case FileCheck::missing: ReportMissingFile(IDS_PDF_FORM_NOT_FOUND, m_strPdfFile); return;
         case FileCheck::pathTooLong: ReportMissingFile(IDS_PATH_TOO_LONG, m_strPdfFile); return;
         case FileCheck::empty:
-        case FileCheck::found: window.ShowPaths(m_strDataFile, m_strXfdfFile, m_strPdfFile); return;
+        case FileCheck::found: break;
     }
+    if (!CheckXfdfTarget()) return;
+    window.ShowPaths(m_strDataFile, m_strXfdfFile, m_strPdfFile);
+}
+
+// The XFDF file may not be the form or the data file, by any name or link:
+// the save would put the XFDF in its place. The message names both.
+bool CPdfFormDlg::CheckXfdfTarget() {
+    const std::string xfdf = m_strXfdfFile.Str();
+    unsigned messageId = 0;
+    CString other;
+    if (os::SameFile(xfdf, m_strDataFile.Str())) {
+        messageId = IDS_XFDF_IS_DATA_FILE;
+        other = m_strDataFile;
+    } else if (os::SameFile(xfdf, m_strPdfFile.Str())) {
+        messageId = IDS_XFDF_IS_PDF_FORM;
+        other = m_strPdfFile;
+    } else {
+        return true;
+    }
+    ReportMissingFile(messageId, PrintableName(m_strXfdfFile) + "\r\n" + PrintableName(other));
+    return false;
 }
 
 void CPdfFormDlg::ReportMissingFile(unsigned messageId, const CString& path) {

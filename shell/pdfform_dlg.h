@@ -63,15 +63,18 @@ protected:
     // (PDF form), IDS_DATA_FILE_EMPTY for an empty data file, or
     // IDS_PATH_TOO_LONG for a path of either that is too long (over the
     // system's limit once qualified, or for the system), with the path appended as it
-    // stands. A framework failure (a data file the document cannot take) is
-    // shown with the framework's message and also leaves the dialog not
-    // ready.
+    // stands. Last, the XFDF file must not be the data file or the form (by
+    // any name or link): IDS_XFDF_IS_DATA_FILE or IDS_XFDF_IS_PDF_FORM,
+    // followed by the XFDF path and that file's path, one a line. A
+    // framework failure (a data file the document cannot take) is shown with
+    // the framework's message and also leaves the dialog not ready.
     void OnInitDialog(desktop::ProgressWindow& window);
 
 private:
     void FindDataFile(const CString& path, desktop::ProgressWindow& window);
     void ReadDataFile();
     void FindPdfForm(desktop::ProgressWindow& window);
+    bool CheckXfdfTarget();
     void ReportMissingFile(unsigned messageId, const CString& path);
     bool SaveAtXfdfPath();
     void RunPdfOpenCommand(const CString& file);

@@ -1,7 +1,6 @@
 #include "fill/process/isolated_fill.h"
 
 #include "fill/file_bytes.h"
-#include "fill/fs_path.h"
 #include "framework/os/osfile.h"
 
 #include <algorithm>
@@ -101,9 +100,7 @@ void CheckForm(const std::string& formPath) {
 
 void CheckOutput(const std::string& formPath, const std::string& outPath) {
     if (outPath.empty()) throw FillError(FillErrorKind::outputFailed, outPath, "no path given");
-    std::error_code error;
-    if (std::filesystem::equivalent(PathOf(formPath), PathOf(outPath), error) && !error)
-        throw FillError(FillErrorKind::outputIsForm, outPath);
+    if (os::SameFile(formPath, outPath)) throw FillError(FillErrorKind::outputIsForm, outPath);
 }
 
 // The temporary files a worker that was stopped left: beside the copy, and

@@ -16,6 +16,23 @@ inline bool HoldsZeroByte(std::string_view path) {
     return path.find('\0') != std::string_view::npos;
 }
 
+// Whether the name of the file at path (what follows its last separator)
+// holds a byte below 0x20. No program names a new file so, and a data file
+// read in the wrong encoding would (UTF-16 without its byte order mark):
+// such a name is refused for the files the programs make.
+inline bool NameHoldsControlByte(std::string_view path) {
+#ifdef _WIN32
+    const std::size_t separator = path.find_last_of("/\\:");
+#else
+    const std::size_t separator = path.find_last_of('/');
+#endif
+    const std::string_view name =
+        separator == std::string_view::npos ? path : path.substr(separator + 1);
+    for (const char ch : name)
+        if (static_cast<unsigned char>(ch) < 0x20) return true;
+    return false;
+}
+
 // The kind of a failure, independent of the system's own error numbers.
 enum class FileError {
     none,
@@ -117,6 +134,13 @@ bool AnsiReading(const std::string& bytes, std::string& utf8);
 
 // Whether anything (a file, a folder or a device) is at path.
 bool Exists(const std::string& path);
+
+// Whether a and b name one file: by any name, link or hard link (the same
+// device and inode, or volume and file ID) where both exist; where neither
+// exists, by the same name in the same folder (found the same way), so that
+// two outputs that are still to be made are told apart too. False when only
+// one of them exists.
+bool SameFile(const std::string& a, const std::string& b);
 
 // Where file names tell case apart (Linux): when nothing exists at path,
 // but exactly one entry of its folder other than a folder has the same

@@ -110,7 +110,7 @@ TEST(BadBytesTest, ZeroByteInTheXfdfPathPicksNoOtherFile) {
         doc.SaveXfdf();
         ADD_FAILURE() << "a path with a zero byte was taken";
     } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::badPath);
+        EXPECT_EQ(e.m_cause, CFileException::nameHoldsZeroByte);
     }
     EXPECT_THROW(CFile::Remove(CString(victim + "\0x"s)), CFileException);
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,6 +42,13 @@ void DataAndForm(const Stage& stage) {
     fs::copy_file(FORM_PDF, stage / "work/form.PDF");
 }
 
+// The form, with a hard link and a symbolic link to it.
+void Links(const Stage& stage) {
+    DataAndForm(stage);
+    fs::create_hard_link(stage / "work/form.PDF", stage / "work/hard.pdf");
+    stage.Link("work/soft.pdf", "form.PDF");
+}
+
 std::vector<Case> Cases() {
     const std::string prefix = "pdfform-convert: ";
     const std::string longPath(5000, 'd');
@@ -57,6 +67,24 @@ std::vector<Case> Cases() {
          0, "", {"+work/f.XFDF"}},
         {"StandardInputEmpty", [](const Stage&) {}, "printf '' | pdfform-convert -", 1,
          prefix + "standard input: the data file is empty\n", {}},
+        {"EmptyDataFileWithAnOutput", [](const Stage& s) { s.Write("work/data.txt", ""); },
+         "pdfform-convert -o out.xfdf data.txt; printf '' | pdfform-convert -o - -; pdfform-convert -o - data.txt", 1,
+         prefix + "data.txt: the data file is empty\n" + prefix + "standard input: the data file is empty\n" + prefix +
+             "data.txt: the data file is empty\n",
+         {}},
+        {"StandardInputClosed", [](const Stage&) {}, "pdfform-convert - <&-", 1,
+         prefix + "standard input: it is closed, so there is no data file to read\n", {}},
+        // A name the system would cut short, or one no program gives a file
+        // (a UTF-16 data file without its byte order mark makes both).
+        {"ZeroByteInTheXfdfName", [](const Stage& s) { s.Write("work/data.txt", std::string("[UTF-8]\r\n\"o\0x form\"\r\n", 21)); },
+         "pdfform-convert data.txt", 1, prefix + "File error on \"o\\x00x.XFDF\": the name holds a zero byte.\n", {}},
+        {"ControlByteInTheXfdfName", [](const Stage& s) { s.Write("work/data.txt", "[UTF-8]\r\n\"o\x01x form\"\r\n"); },
+         "pdfform-convert data.txt; pdfform-convert -o \"$(printf 'a\\tb')\" data.txt", 1,
+         prefix + "Cannot save the file \"<work>/o\\x01x.XFDF\": the name holds a control character (a byte below 0x20).\n" +
+             prefix + "Cannot save the file \"<work>/a\\x09b\": the name holds a control character (a byte below 0x20).\n",
+         {}},
+        {"ControlByteInThePdfName", DataAndForm, "pdfform-convert --pdf \"$(printf 'a\\nb')\" data.txt", 1,
+         prefix + "a\\x0Ab: the name holds a control character (a byte below 0x20)\n", {}},
         {"NameTooLongForTheSystem", [](const Stage&) {}, "pdfform-convert " + std::string(300, 'd'), 1,
          prefix + "Cannot open the file \"<work>/" + std::string(300, 'd') + "\": the path is too long.\n", {}},
         // Over Windows' 260 bytes, within the system's limit.
@@ -83,19 +111,64 @@ std::vector<Case> Cases() {
          prefix + "cannot write to standard output: No space left on device\n", {}},
         {"VersionOnAFullDevice", [](const Stage&) {}, "pdfform-convert --version >/dev/full", 1,
          prefix + "cannot write to standard output: No space left on device\n", {}},
+        // An output that is an input, by any name or link, or the other
+        // output: refused before anything is written, naming both files.
         {"PdfOverTheFormItself", DataAndForm, "pdfform-convert --pdf form.PDF data.txt", 1,
-         prefix + "form.PDF: the filled copy would replace the PDF form itself\n", {"+work/f.XFDF"}},
-        {"PdfOverALinkToTheForm",
+         prefix + "form.PDF: the filled copy would replace the PDF form form.PDF\n", {}},
+        {"PdfOverALinkToTheForm", Links, "pdfform-convert --pdf hard.pdf data.txt; pdfform-convert --pdf soft.pdf data.txt",
+         1,
+         prefix + "hard.pdf: the filled copy would replace the PDF form form.PDF\n" + prefix +
+             "soft.pdf: the filled copy would replace the PDF form form.PDF\n",
+         {}},
+        {"XfdfOverALinkToTheForm",
+         [](const Stage& s) {
+             Links(s);
+             s.Link("work/f.XFDF", "soft.pdf");
+         },
+         "pdfform-convert data.txt; pdfform-convert --pdf out.pdf data.txt; cat data.txt | pdfform-convert -", 1,
+         prefix + "f.XFDF: the XFDF file would replace the PDF form form.PDF\n" + prefix +
+             "f.XFDF: the XFDF file would replace the PDF form form.PDF\n" + prefix +
+             "f.XFDF: the XFDF file would replace the PDF form form.PDF\n",
+         {}},
+        {"OutputOverTheForm", Links,
+         "pdfform-convert -o form.PDF --pdf out.pdf data.txt; pdfform-convert -o hard.pdf data.txt; "
+         "pdfform-convert -o soft.pdf - < data.txt",
+         1,
+         prefix + "form.PDF: the XFDF file would replace the PDF form form.PDF\n" + prefix +
+             "hard.pdf: the XFDF file would replace the PDF form form.PDF\n" + prefix +
+             "soft.pdf: the XFDF file would replace the PDF form form.PDF\n",
+         {}},
+        {"OutputOverTheDataFile",
          [](const Stage& s) {
              DataAndForm(s);
-             fs::create_hard_link(s / "work/form.PDF", s / "work/hard.pdf");
-             s.Link("work/soft.pdf", "form.PDF");
+             s.Write("work/self.XFDF", "\"self form\"\r\n\"Jmeno\" \"Jan\"\r\n");
          },
-         "pdfform-convert --pdf hard.pdf data.txt; pdfform-convert --pdf soft.pdf data.txt", 1,
-         prefix + "hard.pdf: the filled copy would replace the PDF form itself\n" + prefix +
-             "soft.pdf: the filled copy would replace the PDF form itself\n",
-         {"+work/f.XFDF"}},
-        {"PdfOnStandardOutput", DataAndForm, "pdfform-convert --pdf - data.txt", 0, "", {"+work/f.XFDF"}, "%PDF-"},
+         "pdfform-convert -o data.txt data.txt; pdfform-convert --pdf ./data.txt data.txt; pdfform-convert self.XFDF",
+         1,
+         prefix + "data.txt: the XFDF file would replace the data file data.txt\n" + prefix +
+             "./data.txt: the filled copy would replace the data file data.txt\n" + prefix +
+             "self.XFDF: the XFDF file would replace the data file self.XFDF\n",
+         {}},
+        // Neither exists yet: the same name in the same folder.
+        {"BothOutputsOneFile",
+         [](const Stage& s) {
+             DataAndForm(s);
+             s.Folder("work/sub");
+             s.Link("work/alias", "sub");
+         },
+         "pdfform-convert -o x --pdf x data.txt; pdfform-convert -o sub/x --pdf alias/x data.txt", 1,
+         prefix + "x: the filled copy would replace the XFDF file x\n" + prefix +
+             "alias/x: the filled copy would replace the XFDF file sub/x\n",
+         {}},
+        // The filled copy on standard output never lies in a shared folder,
+        // and nothing is left when the reader stops early.
+        {"PdfOnStandardOutput",
+         [](const Stage& s) {
+             DataAndForm(s);
+             s.Folder("tmp");
+         },
+         "export TMPDIR=$PWD/../tmp; pdfform-convert --pdf - data.txt | head -c 5; pdfform-convert --pdf - data.txt | tail -c 6",
+         0, "", {"+work/f.XFDF"}, "%PDF-%%EOF\n"},
         {"BothOnStandardOutput", DataAndForm, "pdfform-convert -o - --pdf - data.txt", 2,
          prefix + "-o - and --pdf - cannot both write to standard output\nTry 'pdfform-convert --help'.\n", {}},
         {"FormIsAPipe",
@@ -173,6 +246,79 @@ TEST_P(ConvertHostile, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertHostile, ::testing::ValuesIn(Cases()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A line past the cap of 128 MB ends the reading, from a file or from
+// standard input, in the header or in the body: the message names the file
+// and the line, and the old XFDF file stays as it was.
+TEST(ConvertHostileInput, ALineOverTheCapIsRefused) {
+    const std::string longLine(std::size_t{129} << 20, 'a');
+    const struct {
+        std::string data;
+        std::string command;
+        std::string err;
+    } cases[] = {
+        {"\"f form\"\r\n\"Jmeno\" \"Jan\"\r\n\"Prijmeni\" \"" + longLine + "\"\r\n", "pdfform-convert data.txt",
+         "Cannot open the file \"<work>/data.txt\": line 3 is longer than 128 MB.\n"},
+        {"[UTF-8]\r\n\"f form\"\r\n\"Jmeno\" \"" + longLine + "\r\r\r\"\r\n", "pdfform-convert - < data.txt",
+         "Cannot open the file \"standard input\": line 3 is longer than 128 MB.\n"},
+        {longLine + " form\r\n", "pdfform-convert -o f.XFDF --pdf out.pdf data.txt",
+         "Cannot open the file \"<work>/data.txt\": line 1 is longer than 128 MB.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Stage stage;
+        stage.Write("work/data.txt", c.data);
+        stage.Write("work/f.XFDF", "old");
+        const Result result = stage.Run(AllPrograms(c.command));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, Placed("pdfform-convert: " + c.err, stage));
+        EXPECT_EQ(testsupport::ReadFile(stage / "work/f.XFDF"), "old");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(stage / "work")) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "f.XFDF"}));
+    }
+}
+
+// A data file on standard input is read as it comes, as a file is: its
+// size does not show in the program's memory.
+TEST(ConvertHostileInput, StandardInputIsNotHeldWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory for a while";
+#endif
+    const Stage stage;
+    // 120 MB of data: 120,000 lines of about a thousand bytes.
+    const std::string command =
+        "v=$(head -c 1000 /dev/zero | tr '\\0' x); "
+        "{ printf '\"f form\"\\r\\n'; yes \"\\\"Jmeno\\\" \\\"$v\\\"$(printf '\\r')\" | head -n 120000; } | pdfform-convert -";
+    const Result result = stage.Run(AllPrograms(command));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_GT(fs::file_size(stage / "work/f.XFDF"), std::uintmax_t{120'000'000});
+    struct rusage usage {};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 40L * 1024) << "kB at the peak";
+}
+
+// While the worker fills the copy meant for standard output, the copy's
+// folder is open to the user alone; it goes when the fill fails too. The
+// worker here only records what it finds.
+TEST(ConvertHostilePdf, TheCopyForStandardOutputIsPrivate) {
+    const Stage stage;
+    DataAndForm(stage);
+    stage.Folder("tmp");
+    stage.Folder("tool");
+    fs::copy_file(PDFFORM_CONVERT_EXE, stage / "tool/pdfform-convert");
+    stage.Write("tool/pdfform-fill", "#!/bin/sh\nstat -c %a \"$TMPDIR\"/pdfform-* >\"$TMPDIR/../seen.txt\"\nexit 1\n");
+    for (const char* tool : {"tool/pdfform-convert", "tool/pdfform-fill"})
+        fs::permissions(stage / tool, fs::perms::owner_all);
+
+    const Result result = stage.Run("TMPDIR=$PWD/../tmp ../tool/pdfform-convert --pdf - data.txt");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("form.PDF: the form could not be filled"), std::string::npos) << result.err;
+    EXPECT_EQ(testsupport::ReadFile(stage / "seen.txt"), "700\n");
+    EXPECT_TRUE(fs::is_empty(stage / "tmp"));
+}
 
 // Nothing is ever left in /dev by a refused save there.
 TEST(ConvertHostileDevices, NothingIsWrittenBesideADevice) {

@@ -130,6 +130,22 @@ std::vector<Case> Cases() {
          },
          "trap '' XFSZ; ulimit -f 4; exec pdfform data.txt",
          "pdfform: Cannot save the file \"<work>/out.XFDF\": the disk is full.\n", {}, {}},
+        // The XFDF file would replace an input: nothing is written or
+        // started, and the message names both files.
+        {"XfdfIsALinkToTheForm",
+         [withAcrobat](const Stage& s) {
+             withAcrobat(kData, "RECORDER %f")(s);
+             s.Link("work/out.XFDF", "form.PDF");
+         },
+         "pdfform data.txt", Printed(PDFFORM_TEXT_154 "out.XFDF\r\nform.PDF"), {}, {}},
+        {"XfdfIsAHardLinkToTheDataFile",
+         [withAcrobat](const Stage& s) {
+             withAcrobat(kData, "RECORDER %f")(s);
+             std::filesystem::create_hard_link(s / "work/data.txt", s / "work/out.XFDF");
+         },
+         "pdfform data.txt", Printed(PDFFORM_TEXT_155 "out.XFDF\r\ndata.txt"), {}, {}},
+        {"ZeroByteInTheXfdfName", withAcrobat(std::string("[UTF-8]\r\n\"o\0x form\"\r\n", 21), "RECORDER %f"),
+         "pdfform data.txt", "pdfform: File error on \"o\\x00x.XFDF\": the name holds a zero byte.\n", {}, {}},
         {"PipeInTheXfdfFilesPlace",
          [withAcrobat](const Stage& s) {
              withAcrobat(kData, "RECORDER %f")(s);

@@ -81,4 +81,36 @@ expect "a missing form: exit status 1" 1 $?
 errors | grep -q 'Formuláře\\chybí.PDF' && pass "a missing form: named in Czech" ||
   fail "a missing form: named in Czech" "$(errors)"
 
+# An output that is an input or the other output, by any name (Windows
+# ignores case): refused before anything is written, naming both files.
+rm -f "Výstup/f123.XFDF"
+wine bin/pdfform-convert.exe -o 'Formuláře\DAŇ.pdf' --pdf x.pdf data.txt >/dev/null 2>err.txt
+expect "-o onto the form: refused" 1 $?
+expect "-o onto the form: the form stays" "$form_sum" "$(md5sum <"Formuláře/daň.PDF")"
+errors | grep -qF 'Formuláře\DAŇ.pdf: the XFDF file would replace the PDF form Formuláře\daň.PDF' &&
+  pass "-o onto the form: names both" || fail "-o onto the form: names both" "$(errors)"
+wine bin/pdfform-convert.exe -o same.xfdf --pdf SAME.XFDF data.txt >/dev/null 2>err.txt
+expect "one file for both outputs: refused" 1 $?
+errors | grep -qF 'SAME.XFDF: the filled copy would replace the XFDF file same.xfdf' &&
+  pass "one file for both outputs: names both" || fail "one file for both outputs: names both" "$(errors)"
+[ ! -e same.xfdf ] && [ ! -e "Výstup/f123.XFDF" ] && pass "refused outputs: nothing written" ||
+  fail "refused outputs" "something was written"
+
+# --pdf - leaves no copy in the user's folder for temporary files.
+wine bin/pdfform-convert.exe -o out.xfdf --pdf - data.txt 2>err.txt | head -c 5 >head.txt
+expect "--pdf - to a reader that stops early: the start of the PDF" "%PDF-" "$(cat head.txt)"
+left=$(find "${WINEPREFIX:-$HOME/.wine}/drive_c/users" -maxdepth 6 -name 'pdfform-*' 2>/dev/null)
+expect "--pdf -: no copy left in the temporary folder" "" "$left"
+
+# An empty data file with -o, and a zero byte in the XFDF file's name.
+: >empty.txt
+wine bin/pdfform-convert.exe -o e.xfdf empty.txt >/dev/null 2>err.txt
+expect "an empty data file with -o: status 1" 1 $?
+expect "an empty data file with -o: says so" "pdfform-convert: empty.txt: the data file is empty" "$(errors | tr -d '\r')"
+printf '[UTF-8]\r\n"o\0x form"\r\n' >zero.txt
+wine bin/pdfform-convert.exe zero.txt >/dev/null 2>err.txt
+expect "a zero byte in the XFDF name: status 1" 1 $?
+expect "a zero byte in the XFDF name: named" 'pdfform-convert: File error on "o\x00x.XFDF": the name holds a zero byte.' \
+  "$(errors | tr -d '\r')"
+
 finish

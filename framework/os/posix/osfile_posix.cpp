@@ -269,6 +269,29 @@ bool Exists(const std::string& path) {
 
 namespace {
 
+// The file at path, links followed: false when there is none.
+bool Identify(const std::string& path, struct stat& info) {
+    return !path.empty() && !HoldsZeroByte(path) && ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    const bool firstExists = Identify(a, first);
+    const bool secondExists = Identify(b, second);
+    if (firstExists && secondExists)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (firstExists || secondExists || posix::NameOf(a) != posix::NameOf(b) ||
+        posix::NameOf(a).empty())
+        return false;
+    return Identify(posix::FolderOf(a), first) && Identify(posix::FolderOf(b), second) &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+namespace {
+
 char LowerAscii(char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
 }

@@ -376,6 +376,61 @@ bool Exists(const std::string& path) {
     return IsPassable(path) && AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// The volume and file ID of the file at path: false when there is none.
+bool Identify(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    if (!IsPassable(path)) return false;
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE handle = g_utf8Names
+                              ? ::CreateFileW(Wide(path).c_str(), 0, shareAll, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                              : ::CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    return known;
+}
+
+bool SameId(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder of path, "." for a bare name.
+std::string FolderOrCurrent(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// Whether two names are one to Windows, which ignores their case.
+bool SameName(const std::string& a, const std::string& b) {
+    const std::wstring wideA = g_utf8Names ? Wide(a) : win32::WideFromAnsi(a);
+    const std::wstring wideB = g_utf8Names ? Wide(b) : win32::WideFromAnsi(b);
+    return !wideA.empty() &&
+           ::CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                  static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    const bool firstExists = Identify(a, first);
+    const bool secondExists = Identify(b, second);
+    if (firstExists && secondExists) return SameId(first, second);
+    if (firstExists || secondExists || !SameName(NameOf(a), NameOf(b))) return false;
+    return Identify(FolderOrCurrent(a), first) && Identify(FolderOrCurrent(b), second) &&
+           SameId(first, second);
+}
+
 // Windows finds a file whatever the case of its name.
 bool FindWithExtensionInOtherCase(const std::string& /*path*/, std::string& /*found*/) {
     return false;
