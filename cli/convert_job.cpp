@@ -130,6 +130,7 @@ int ConvertAndFill(CXmlDoc& doc, const DataInput& data, const ConvertOptions& op
 
 int RunConvertJob(const ConvertOptions& options) {
     SetFailureReporter(PrintError);
+    SetWarningReporter([](const CString& message) { PrintErrorLine("pdfform-convert: warning: " + message.Str()); });
     CXmlDoc doc;
     DataInput data(options.dataFile);
     // A file of its own: written while the data file is read, so that the

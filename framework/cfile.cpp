@@ -23,6 +23,7 @@ int CauseOf(os::FileError error) {
         case os::FileError::notAFile: return CFileException::notAFile;
         case os::FileError::sharingViolation: return CFileException::sharingViolation;
         case os::FileError::diskFull: return CFileException::diskFull;
+        case os::FileError::tooLarge: return CFileException::fileTooLarge;
         case os::FileError::hardIO: return CFileException::hardIO;
         case os::FileError::generic: break;
     }
@@ -108,9 +109,13 @@ BOOL CFile::CreateBeside(const CString& target, CFileException* error) {
     return FALSE;
 }
 
-void CFile::Replace(const CString& source, const CString& target) {
+bool CFile::Replace(const CString& source, const CString& target, CFileException* notCommitted) {
     os::FileStatus status;
-    if (!os::Replace(source.Str(), target.Str(), status)) throw ExceptionFor(status, target);
+    os::FileStatus folderStatus;
+    if (!os::Replace(source.Str(), target.Str(), status, &folderStatus)) throw ExceptionFor(status, target);
+    if (folderStatus.error == os::FileError::none) return true;
+    if (notCommitted) *notCommitted = ExceptionFor(folderStatus, target);
+    return false;
 }
 
 void CFile::ThrowLast(int cause, long osError) const {

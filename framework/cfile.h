@@ -75,8 +75,12 @@ public:
     static void Remove(const CString& path);
 
     // Puts the file source in target's place, replacing target when it
-    // exists. Throws CFileException naming target when it cannot.
-    static void Replace(const CString& source, const CString& target);
+    // exists, and commits the change of the folder to the disk. Throws
+    // CFileException naming target when source cannot take its place. Once
+    // it has, the replace has happened: a failed commit of the folder only
+    // makes it return false, with the failure (naming target) in
+    // *notCommitted when that is given.
+    static bool Replace(const CString& source, const CString& target, CFileException* notCommitted = nullptr);
 
     // The fully qualified form of path (a relative path is resolved against
     // the current directory). Throws CFileException: badPath when the path

@@ -29,6 +29,7 @@ CString CFileException::DescribeCause(int cause) {
         case endOfFile: return "the file ended unexpectedly";
         case notAFile: return "it is a folder or a device, not a file";
         case pathTooLong: return "the path is too long";
+        case fileTooLarge: return "the file would be larger than the system allows this program to write";
         default: return "an unexpected file error occurred";
     }
 }

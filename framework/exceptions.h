@@ -54,6 +54,7 @@ public:
         endOfFile,
         notAFile,     // a folder, device or pipe where a file was expected
         pathTooLong,  // over the framework's or the system's limit
+        fileTooLarge,  // past the largest file the system lets this process write
     };
 
     CFileException(int cause = none, long osError = 0, CString fileName = CString())

@@ -3,6 +3,7 @@
 // Paths are byte strings, passed to the system as they are.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,7 @@ enum class FileError {
     accessDenied,
     sharingViolation,
     diskFull,
+    tooLarge,  // past the file-size limit of the process or the file system
     hardIO,
     isDirectory,
     notAFile,  // a device, a pipe or a socket: nothing a document is read from
@@ -62,9 +64,19 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 // stored in tempPath.
 FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status);
 
+// How long a temporary file must have gone without a write before a
+// process other than its maker may remove it. The name's process ID names a
+// process of this machine only: in a folder that other machines save into
+// (a network share), the ID may be that of a live process elsewhere, whose
+// file is recent, and locked (held open with no sharing, on Windows) while
+// it is written.
+constexpr std::chrono::seconds kStaleTempAge{10 * 60};
+
 // Removes the temporary files that CreateTempBeside made in the folder of
-// target for processes that no longer run (each name tells its process).
-// Failures are ignored. CreateTempBeside does this itself.
+// target that were abandoned: their process does not run on this machine,
+// nobody holds them locked (or open, on Windows), and nobody has written to
+// them for kStaleTempAge. Failures are ignored. CreateTempBeside does this
+// itself.
 void RemoveStaleTempsBeside(const std::string& target);
 
 // Reads up to count bytes; returns the count read (0 at the end of the
@@ -95,9 +107,12 @@ bool Remove(const std::string& path, FileStatus& status);
 std::string SaveTarget(const std::string& path);
 // Puts source in target's place, replacing target when it exists, and
 // commits the change of the folder to the disk (on Windows the move is
-// written through). False when either fails: after a failed commit, source
-// is in target's place all the same.
-bool Replace(const std::string& source, const std::string& target, FileStatus& status);
+// written through). False when source could not take target's place
+// (status says why; both files are as they were). Once it has, the result
+// is true: a commit of the folder that failed after it is given in
+// *folderStatus (error none when it succeeded), when folderStatus is given.
+bool Replace(const std::string& source, const std::string& target, FileStatus& status,
+             FileStatus* folderStatus = nullptr);
 
 // Whether the system names files in UTF-8 (Linux) rather than in bytes of
 // the ANSI code page (Windows).

@@ -87,7 +87,9 @@ void SetLimit(int resource, rlim_t value) {
     SetLimit(RLIMIT_CPU, static_cast<rlim_t>(seconds));
     // AddressSanitizer reserves far more address space than any limit.
     if (!kAddressSanitizer) SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
+    // The program started gets the dispositions a program starts with.
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     ::execv(argv[0], argv);
     ::_exit(kExecFailed);
 }

@@ -26,7 +26,8 @@ void Forget(const std::string& path);
 
 // Removes the temporary files in folder that processes which no longer run
 // left behind: regular files named as TempPathFor names them, whose process
-// does not exist and which nobody holds locked. Failures are ignored.
+// does not exist here, which nobody holds locked, and which nobody has
+// written to for kStaleTempAge (osfile.h). Failures are ignored.
 void RemoveStaleTemps(const std::string& folder);
 
 }  // namespace os::posix

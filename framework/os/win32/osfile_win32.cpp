@@ -8,6 +8,8 @@
 #include "framework/os/win32/system_text.h"
 #include "framework/os/win32/wide_text.h"
 #include "framework/os/win32/windows_headers.h"
+// after windows.h
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -74,6 +76,7 @@ FileError KindOf(DWORD code) {
         case ERROR_LOCK_VIOLATION: return FileError::sharingViolation;
         case ERROR_HANDLE_DISK_FULL:
         case ERROR_DISK_FULL: return FileError::diskFull;
+        case ERROR_FILE_TOO_LARGE: return FileError::tooLarge;
         case ERROR_READ_FAULT:
         case ERROR_WRITE_FAULT:
         case ERROR_CRC:
@@ -182,8 +185,31 @@ bool ProcessIsGone(DWORD pid) {
     return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
 }
 
-// Removes the temporary files of ours in folder whose process has ended. A
-// file still open is not removed (the system refuses it).
+// Whether a file last written at written has gone without a write for
+// kStaleTempAge; a time in the future (another machine's clock, on a share)
+// is recent.
+bool IsOld(const FILETIME& written) {
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    constexpr unsigned long long kTicksPerSecond = 10000000;  // of 100 ns
+    const unsigned long long age = static_cast<unsigned long long>(kStaleTempAge.count()) * kTicksPerSecond;
+    return ticks(written) <= ticks(now) && ticks(now) - ticks(written) >= age;
+}
+
+// A temporary file of ours that its maker left: a file, not a folder, with
+// no write for a while, whose process does not run on this machine.
+template <typename FindData>
+bool IsAbandoned(const FindData& found, DWORD maker) {
+    return maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsOld(found.ftLastWriteTime) &&
+           ProcessIsGone(maker);
+}
+
+// Removes the temporary files of ours in folder that were abandoned. A file
+// still open is not removed: its maker holds it with no sharing while it
+// writes, and the system refuses the delete.
 void RemoveStaleTemps(const std::string& folder) {
     if (!g_utf8Names) {
         WIN32_FIND_DATAA found;
@@ -191,8 +217,7 @@ void RemoveStaleTemps(const std::string& folder) {
         if (!search) return;
         do {
             const DWORD maker = MakerOf(found.cFileName);
-            if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
-                ::DeleteFileA((folder + found.cFileName).c_str());
+            if (IsAbandoned(found, maker)) ::DeleteFileA((folder + found.cFileName).c_str());
         } while (::FindNextFileA(search.Get(), &found));
         return;
     }
@@ -209,8 +234,7 @@ void RemoveStaleTemps(const std::string& folder) {
             name[i] = static_cast<char>(found.cFileName[i]);
         }
         const DWORD maker = ascii ? MakerOf(name) : 0;
-        if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
-            ::DeleteFileW((wideFolder + found.cFileName).c_str());
+        if (IsAbandoned(found, maker)) ::DeleteFileW((wideFolder + found.cFileName).c_str());
     } while (::FindNextFileW(search.Get(), &found));
 }
 
@@ -341,11 +365,58 @@ std::string SaveTarget(const std::string& path) {
     return path;
 }
 
-bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
+namespace {
+
+// The access rules (the DACL) of the file at path, and whether they are kept
+// from the folder's (protected); false when there are none to take.
+bool AccessRulesOf(const std::string& path, win32::LocalMemory<void>& descriptor, PACL& rules, bool& isProtected) {
+    void* got = nullptr;
+    const DWORD result =
+        g_utf8Names ? ::GetNamedSecurityInfoW(Wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                              nullptr, &rules, nullptr, &got)
+                    : ::GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                              nullptr, &rules, nullptr, &got);
+    if (result != ERROR_SUCCESS) return false;
+    descriptor = win32::LocalMemory<void>(got);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (rules == nullptr || !::GetSecurityDescriptorControl(got, &control, &revision)) return false;
+    isProtected = (control & SE_DACL_PROTECTED) != 0;
+    return true;
+}
+
+// Gives source the access rules of target, which it replaces, so that a file
+// kept private stays so: the move keeps the rules the new file was made
+// with (its folder's). Rules that cannot be read or set leave source as it
+// is.
+void TakeAccessRules(const std::string& source, const std::string& target) {
+    win32::LocalMemory<void> descriptor;
+    PACL rules = nullptr;
+    bool isProtected = false;
+    if (!AccessRulesOf(target, descriptor, rules, isProtected)) return;
+    const SECURITY_INFORMATION which =
+        DACL_SECURITY_INFORMATION |
+        (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    if (g_utf8Names) {
+        std::wstring name = Wide(source);
+        ::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, which, nullptr, nullptr, rules, nullptr);
+        return;
+    }
+    std::string name = source;
+    ::SetNamedSecurityInfoA(name.data(), SE_FILE_OBJECT, which, nullptr, nullptr, rules, nullptr);
+}
+
+}  // namespace
+
+// The move is written through, so there is no separate commit of the folder
+// to fail.
+bool Replace(const std::string& source, const std::string& target, FileStatus& status, FileStatus* folderStatus) {
+    if (folderStatus) Succeed(*folderStatus);
     if (!IsPassable(source) || !IsPassable(target)) {
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
         return false;
     }
+    if (AttributesOf(target) != INVALID_FILE_ATTRIBUTES) TakeAccessRules(source, target);
     // Both are in one folder, so the move is a rename on one volume.
     if (!MoveFileOf(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         FailWithLastError(status);
