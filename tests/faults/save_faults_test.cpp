@@ -148,7 +148,13 @@ TEST(SaveFaultsTest, StoppedBySignalWhileWriting) {
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+            // A signal this test was started with ignored gets its default
+            // action back; a handler an earlier save of this process set
+            // stays.
+            for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+                struct sigaction old = {};
+                if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) std::signal(s, SIG_DFL);
+            }
             CFile file;
             if (!file.CreateBeside(CString(xfdf))) ::_exit(3);
             file.Write("<?xml", 5);
