@@ -76,8 +76,10 @@ constexpr std::chrono::seconds kStaleTempAge{10 * 60};
 // target that were abandoned: their process does not run on this machine,
 // nobody holds them locked (or open, on Windows), and nobody has written to
 // them for kStaleTempAge. Failures are ignored. CreateTempBeside does this
-// itself.
-void RemoveStaleTempsBeside(const std::string& target);
+// itself. The files of endedProcess (when it is not 0), a child process
+// that this one started and saw end, are removed whatever their age, when
+// nobody holds them.
+void RemoveStaleTempsBeside(const std::string& target, long endedProcess = 0);
 
 // Reads up to count bytes; returns the count read (0 at the end of the
 // file), or -1 on failure.

@@ -170,6 +170,7 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& i
         return outcome;
     }
     if (child == 0) BecomeChild(args.data(), childIn.get(), childOut.get(), childErr.get(), limits, parent);
+    outcome.processId = child;
     childIn.Close();
     childOut.Close();
     childErr.Close();

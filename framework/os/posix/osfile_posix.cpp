@@ -174,8 +174,8 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
     return FailOpen(status, EEXIST);
 }
 
-void RemoveStaleTempsBeside(const std::string& target) {
-    posix::RemoveStaleTemps(posix::FolderOf(target));
+void RemoveStaleTempsBeside(const std::string& target, long endedProcess) {
+    posix::RemoveStaleTemps(posix::FolderOf(target), static_cast<pid_t>(endedProcess));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {

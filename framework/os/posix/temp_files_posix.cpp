@@ -85,16 +85,16 @@ bool IsRecent(const struct stat& info) {
     return info.st_mtime > now || now - info.st_mtime < kStaleTempAge.count();
 }
 
-// A regular file (not a link) that nobody has written to for a while and no
-// process holds a lock on.
-bool IsAbandonedFile(int folder, const char* name) {
+// A regular file (not a link) that no process holds a lock on and, unless
+// mayBeRecent, nobody has written to for a while.
+bool IsAbandonedFile(int folder, const char* name, bool mayBeRecent) {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info = {};
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool abandoned = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && !IsRecent(info) &&
+    const bool abandoned = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (mayBeRecent || !IsRecent(info)) &&
                            ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
     ::close(fd);
     return abandoned;
@@ -140,13 +140,14 @@ void Forget(const std::string& path) {
     }
 }
 
-void RemoveStaleTemps(const std::string& folder) {
+void RemoveStaleTemps(const std::string& folder, pid_t ended) {
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return;
     const int fd = ::dirfd(listing);
     while (const dirent* entry = ::readdir(listing)) {
         const pid_t maker = MakerOf(entry->d_name);
-        if (maker > 0 && ProcessIsGone(maker) && IsAbandonedFile(fd, entry->d_name))
+        const bool seenToEnd = ended > 0 && maker == ended;
+        if (maker > 0 && ProcessIsGone(maker) && IsAbandonedFile(fd, entry->d_name, seenToEnd))
             ::unlinkat(fd, entry->d_name, 0);
     }
     ::closedir(listing);

@@ -200,24 +200,25 @@ bool IsOld(const FILETIME& written) {
 }
 
 // A temporary file of ours that its maker left: a file, not a folder, with
-// no write for a while, whose process does not run on this machine.
+// no write for a while (unless its maker is ended, a child seen to end),
+// whose process does not run on this machine.
 template <typename FindData>
-bool IsAbandoned(const FindData& found, DWORD maker) {
-    return maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsOld(found.ftLastWriteTime) &&
-           ProcessIsGone(maker);
+bool IsAbandoned(const FindData& found, DWORD maker, DWORD ended) {
+    return maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (maker == ended || IsOld(found.ftLastWriteTime)) && ProcessIsGone(maker);
 }
 
 // Removes the temporary files of ours in folder that were abandoned. A file
 // still open is not removed: its maker holds it with no sharing while it
 // writes, and the system refuses the delete.
-void RemoveStaleTemps(const std::string& folder) {
+void RemoveStaleTemps(const std::string& folder, DWORD ended) {
     if (!g_utf8Names) {
         WIN32_FIND_DATAA found;
         const win32::UniqueFind search(::FindFirstFileA((folder + "~pf*.tmp").c_str(), &found));
         if (!search) return;
         do {
             const DWORD maker = MakerOf(found.cFileName);
-            if (IsAbandoned(found, maker)) ::DeleteFileA((folder + found.cFileName).c_str());
+            if (IsAbandoned(found, maker, ended)) ::DeleteFileA((folder + found.cFileName).c_str());
         } while (::FindNextFileA(search.Get(), &found));
         return;
     }
@@ -234,7 +235,7 @@ void RemoveStaleTemps(const std::string& folder) {
             name[i] = static_cast<char>(found.cFileName[i]);
         }
         const DWORD maker = ascii ? MakerOf(name) : 0;
-        if (IsAbandoned(found, maker)) ::DeleteFileW((wideFolder + found.cFileName).c_str());
+        if (IsAbandoned(found, maker, ended)) ::DeleteFileW((wideFolder + found.cFileName).c_str());
     } while (::FindNextFileW(search.Get(), &found));
 }
 
@@ -259,7 +260,7 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
         return kNoFile;
     }
     const std::string folder = FolderOf(target);
-    RemoveStaleTemps(folder);
+    RemoveStaleTemps(folder, 0);
     constexpr unsigned kAttempts = 1000;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         std::string candidate = folder + TempName(attempt);
@@ -273,8 +274,8 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
     return kNoFile;
 }
 
-void RemoveStaleTempsBeside(const std::string& target) {
-    if (IsPassable(target)) RemoveStaleTemps(FolderOf(target));
+void RemoveStaleTempsBeside(const std::string& target, long endedProcess) {
+    if (IsPassable(target)) RemoveStaleTemps(FolderOf(target), static_cast<DWORD>(endedProcess));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
