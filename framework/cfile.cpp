@@ -96,11 +96,11 @@ BOOL CFile::OpenWhenFree(const CString& path, unsigned flags, CFileException* er
     return FALSE;
 }
 
-BOOL CFile::CreateBeside(const CString& target, CFileException* error) {
+BOOL CFile::CreateBeside(const CString& target, CFileException* error, bool ownAccess) {
     Abort();
     os::FileStatus status;
     std::string tempPath;
-    m_handle = os::CreateTempBeside(target.Str(), tempPath, status);
+    m_handle = os::CreateTempBeside(target.Str(), tempPath, status, ownAccess ? os::Access::own : os::Access::ofReplaced);
     if (m_handle != os::kNoFile) {
         m_strFileName = CString(tempPath);
         return TRUE;

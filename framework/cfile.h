@@ -42,9 +42,13 @@ public:
     static constexpr int kSharingWaitMs = 2000;
 
     // Creates a new file in target's folder, under a name that no other file
-    // has, open for writing and shared with nobody. GetFilePath() gives its
-    // path. Returns FALSE on failure and fills *error (naming target).
-    BOOL CreateBeside(const CString& target, CFileException* error = nullptr);
+    // has, open for writing and shared with nobody. It gets the access of
+    // the file at target (its permissions, and its owner where the process
+    // may), or with ownAccess the usual access of a new file (for a file of
+    // the program's own, whatever another user left at target). GetFilePath()
+    // gives its path. Returns FALSE on failure and fills *error (naming
+    // target).
+    BOOL CreateBeside(const CString& target, CFileException* error = nullptr, bool ownAccess = false);
 
     // Reads up to count bytes; returns how many were read, 0 at the end.
     // Throws CFileException on a read error.

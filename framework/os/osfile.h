@@ -59,10 +59,23 @@ constexpr FileHandle kNoFile = -1;
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status);
 // Creates a file for writing, or empties it when it exists.
 FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status);
+// What a new file made to replace another takes from it.
+enum class Access {
+    // The replaced file's permissions, and its owner and group where this
+    // process may set them (on Windows its access rules): a private file
+    // stays private, and the new file is never open to more people than the
+    // old one. A file that is new gets the usual permissions (the umask's).
+    ofReplaced,
+    // The usual permissions of a new file, whatever file is there: for a
+    // program's own file, where another user may have left one.
+    own,
+};
+
 // Creates a new, empty file in the folder of target, under a name of its
-// own that no other file has, open for writing with no sharing; its path is
-// stored in tempPath.
-FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status);
+// own that no other file has, open for writing with no sharing, with the
+// access that access says; its path is stored in tempPath.
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status,
+                            Access access = Access::ofReplaced);
 
 // How long a temporary file must have gone without a write before a
 // process other than its maker may remove it. The name's process ID names a

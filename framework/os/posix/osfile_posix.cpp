@@ -150,12 +150,12 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
     return fd;
 }
 
-FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status, Access access) {
     // Refused before anything is written: the file could never take its place.
     if (const int refusal = TargetRefusal(target)) return FailOpen(status, refusal);
     posix::RemoveStaleTemps(posix::FolderOf(target));
     struct stat old {};
-    const mode_t mode = CreationMode(target, old);
+    const mode_t mode = access == Access::ofReplaced ? CreationMode(target, old) : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = posix::TempPathFor(target);
         const int fd =
