@@ -62,9 +62,10 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
 // What a new file made to replace another takes from it.
 enum class Access {
     // The replaced file's permissions, and its owner and group where this
-    // process may set them (on Windows its access rules): a private file
-    // stays private, and the new file is never open to more people than the
-    // old one. A file that is new gets the usual permissions (the umask's).
+    // process may set them: a private file stays private, and the new file
+    // is never open to more people than the old one. A file that is new
+    // gets the usual permissions (the umask's). On Windows the new file
+    // gets the rules its folder gives new files either way.
     ofReplaced,
     // The usual permissions of a new file, whatever file is there: for a
     // program's own file, where another user may have left one.

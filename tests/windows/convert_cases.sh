@@ -81,17 +81,4 @@ expect "a missing form: exit status 1" 1 $?
 errors | grep -q 'Formuláře\\chybí.PDF' && pass "a missing form: named in Czech" ||
   fail "a missing form: named in Czech" "$(errors)"
 
-# A private XFDF file stays private when it is saved over: the new file takes
-# the old one's access rules (which Wine keeps as the file's mode).
-printf '"priv form"\r\n"Jmeno" "Jan"\r\n' >priv.txt
-for mode in 600 640; do
-  printf old >priv.XFDF
-  chmod "$mode" priv.XFDF
-  wine bin/pdfform-convert.exe priv.txt >/dev/null 2>err.txt
-  expect "an XFDF file of mode $mode saved over: exit status 0" 0 $?
-  expect "an XFDF file of mode $mode saved over: its mode kept" "$mode" "$(stat -c %a priv.XFDF)"
-  grep -q '<field name="Jmeno">' priv.XFDF && pass "an XFDF file of mode $mode saved over: the new text" ||
-    fail "an XFDF file of mode $mode saved over" "not the new text"
-done
-
 finish

@@ -8,8 +8,6 @@
 #include "framework/os/win32/system_text.h"
 #include "framework/os/win32/wide_text.h"
 #include "framework/os/win32/windows_headers.h"
-// after windows.h
-#include <aclapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -239,39 +237,6 @@ void RemoveStaleTemps(const std::string& folder, DWORD ended) {
     } while (::FindNextFileW(search.Get(), &found));
 }
 
-// The access rules (the DACL) of the file at path, and whether they are kept
-// from the folder's (protected); false when there are none to take.
-bool AccessRulesOf(const std::string& path, win32::LocalMemory<void>& descriptor, PACL& rules, bool& isProtected) {
-    void* got = nullptr;
-    const DWORD result =
-        g_utf8Names ? ::GetNamedSecurityInfoW(Wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                              nullptr, &rules, nullptr, &got)
-                    : ::GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                              nullptr, &rules, nullptr, &got);
-    if (result != ERROR_SUCCESS) return false;
-    descriptor = win32::LocalMemory<void>(got);
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    if (rules == nullptr || !::GetSecurityDescriptorControl(got, &control, &revision)) return false;
-    isProtected = (control & SE_DACL_PROTECTED) != 0;
-    return true;
-}
-
-// Gives the new file the access rules of target, which it is to replace,
-// so that a file kept private stays so: the move would keep the rules the
-// new file was made with (its folder's). Rules that cannot be read or set
-// leave the file as it was made.
-void TakeAccessRules(HANDLE file, const std::string& target) {
-    win32::LocalMemory<void> descriptor;
-    PACL rules = nullptr;
-    bool isProtected = false;
-    if (!AccessRulesOf(target, descriptor, rules, isProtected)) return;
-    const SECURITY_INFORMATION which =
-        DACL_SECURITY_INFORMATION |
-        (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
-    ::SetSecurityInfo(file, SE_FILE_OBJECT, which, nullptr, nullptr, rules, nullptr);
-}
-
 }  // namespace
 
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status) {
@@ -282,7 +247,11 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
     return Open(path, GENERIC_WRITE, ShareMode(share), CREATE_ALWAYS, status);
 }
 
-FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status, Access access) {
+// The new file gets the access rules that its folder gives new files, as a
+// file saved by any Windows program does, whatever access says: the old
+// file's own rules are not copied (see README.md).
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status,
+                            Access /*access*/) {
     if (!IsPassable(target)) {
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
         return kNoFile;
@@ -297,10 +266,8 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
     constexpr unsigned kAttempts = 1000;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         std::string candidate = folder + TempName(attempt);
-        FileHandle file = Open(candidate, GENERIC_WRITE | WRITE_DAC, 0, CREATE_NEW, status);
+        FileHandle file = Open(candidate, GENERIC_WRITE, 0, CREATE_NEW, status);
         if (file != kNoFile) {
-            if (access == Access::ofReplaced && AttributesOf(target) != INVALID_FILE_ATTRIBUTES)
-                TakeAccessRules(ToHandle(file), target);
             tempPath = candidate;
             return file;
         }
