@@ -36,8 +36,8 @@ private:
     }
     static int CauseOf(int error) {
         switch (error) {
-            case ENOSPC:
-            case EFBIG: return CFileException::diskFull;
+            case ENOSPC: return CFileException::diskFull;
+            case EFBIG: return CFileException::fileTooLarge;
             case EBADF: return CFileException::invalidFile;  // it is closed
             case EPIPE: return CFileException::accessDenied;
             default: return CFileException::hardIO;
@@ -141,6 +141,7 @@ int ConvertAndFill(CXmlDoc& doc, const ConvertOptions& options) {
 
 int RunConvertJob(const ConvertOptions& options) {
     SetFailureReporter(PrintError);
+    SetWarningReporter([](const CString& message) { PrintErrorLine("pdfform-convert: warning: " + message.Str()); });
     CXmlDoc doc;
     DataInput data(options.dataFile);
     // A file of its own: written while the data file is read, so that the

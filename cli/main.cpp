@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "cli/pdf_option.h"
 #include "cli/process_io.h"
+#include "framework/os/process_signals.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +26,7 @@ int PrintOut(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::IgnoreSignalsOfFailedWrites();
     ConvertOptions options;
     std::string problem = ParseOptions(PrepareProcess(argc, argv), options);
     // Refused before anything is written, as every other wrong option.

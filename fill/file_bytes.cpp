@@ -21,6 +21,7 @@ int ErrnoOf(const os::FileStatus& status) {
         case os::FileError::isDirectory: return EISDIR;
         case os::FileError::notAFile: return ENODEV;
         case os::FileError::diskFull: return ENOSPC;
+        case os::FileError::tooLarge: return EFBIG;
         case os::FileError::hardIO:
         case os::FileError::generic: break;
     }

@@ -96,9 +96,11 @@ void CDocument::WriteTo(CFile& file, CArchive& ar) {
 // target's place; on failure removes it and reports the failure.
 BOOL CDocument::FinishSave(CFile& file, CArchive& ar, const CString& target, const CString& path) {
     const CString tempPath = file.GetFilePath();
+    CFileException notCommitted;
+    bool committed = true;
     try {
         WriteTo(file, ar);
-        CFile::Replace(tempPath, target);
+        committed = CFile::Replace(tempPath, target, &notCommitted);
     } catch (const CException& e) {
         file.Abort();
         DiscardFile(tempPath);
@@ -111,6 +113,7 @@ BOOL CDocument::FinishSave(CFile& file, CArchive& ar, const CString& target, con
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    if (!committed) ReportSavedNotCommitted(path, notCommitted);
     return TRUE;
 }
 
@@ -175,6 +178,15 @@ BOOL CDocument::FinishSaveAhead(const CString& path) {
 // A failed read leaves nothing behind; a save after it fails.
 void CDocument::DiscardSaveAhead() {
     AbandonSaveAhead(CFileException(CFileException::genericException, 0, m_strPathName));
+}
+
+void CDocument::ReportSavedNotCommitted(const CString& path, const CFileException& error) {
+    CString message = "The file \"";
+    message += path;
+    message += "\" was saved, but its folder could not be synced to the disk (";
+    message += DescribeFailure(error);
+    message += "); if the system stops before the disk catches up, the save may be lost.";
+    ReportWarning(message);
 }
 
 void CDocument::ReportSaveLoadException(const CString& path, const CException& error, BOOL saving) {

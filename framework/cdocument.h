@@ -32,7 +32,10 @@ public:
     // The bytes go to a new file beside path (nobody else may open it), which
     // replaces path only once it is complete, so path never holds a partial
     // document. Returns TRUE on success; on failure it reports the failure,
-    // removes the new file, leaves path as it was and returns FALSE.
+    // removes the new file, leaves path as it was and returns FALSE. Once
+    // the new file has taken path's place the save has happened: when the
+    // folder's change cannot then be committed to the disk, it returns TRUE
+    // all the same, after a warning (ReportSavedNotCommitted).
     // After StartSaveAhead the new file is the one written while reading:
     // Serialize (store, with IsSavingAhead true) writes what is left, and the
     // file is committed and put in place the same way. A save to another
@@ -71,6 +74,9 @@ protected:
 
     // Tells the user that opening (saving FALSE) or saving path failed.
     virtual void ReportSaveLoadException(const CString& path, const CException& error, BOOL saving);
+    // Warns the user that path was saved, but that its folder could not be
+    // committed to the disk afterwards (error).
+    virtual void ReportSavedNotCommitted(const CString& path, const CFileException& error);
 
     CString m_strPathName;
     BOOL m_bModified = FALSE;

@@ -23,6 +23,7 @@ int CauseOf(os::FileError error) {
         case os::FileError::notAFile: return CFileException::notAFile;
         case os::FileError::sharingViolation: return CFileException::sharingViolation;
         case os::FileError::diskFull: return CFileException::diskFull;
+        case os::FileError::tooLarge: return CFileException::fileTooLarge;
         case os::FileError::hardIO: return CFileException::hardIO;
         case os::FileError::generic: break;
     }
@@ -97,7 +98,7 @@ BOOL CFile::OpenWhenFree(const CString& path, unsigned flags, CFileException* er
     return FALSE;
 }
 
-BOOL CFile::CreateBeside(const CString& target, CFileException* error) {
+BOOL CFile::CreateBeside(const CString& target, CFileException* error, bool ownAccess) {
     Abort();
     if (os::NameHoldsControlByte(target.View())) {
         if (error) *error = CFileException(CFileException::nameHoldsControlByte, 0, target);
@@ -105,7 +106,7 @@ BOOL CFile::CreateBeside(const CString& target, CFileException* error) {
     }
     os::FileStatus status;
     std::string tempPath;
-    m_handle = os::CreateTempBeside(target.Str(), tempPath, status);
+    m_handle = os::CreateTempBeside(target.Str(), tempPath, status, ownAccess ? os::Access::own : os::Access::ofReplaced);
     if (m_handle != os::kNoFile) {
         m_strFileName = CString(tempPath);
         return TRUE;
@@ -114,9 +115,13 @@ BOOL CFile::CreateBeside(const CString& target, CFileException* error) {
     return FALSE;
 }
 
-void CFile::Replace(const CString& source, const CString& target) {
+bool CFile::Replace(const CString& source, const CString& target, CFileException* notCommitted) {
     os::FileStatus status;
-    if (!os::Replace(source.Str(), target.Str(), status)) throw ExceptionFor(status, target);
+    os::FileStatus folderStatus;
+    if (!os::Replace(source.Str(), target.Str(), status, &folderStatus)) throw ExceptionFor(status, target);
+    if (folderStatus.error == os::FileError::none) return true;
+    if (notCommitted) *notCommitted = ExceptionFor(folderStatus, target);
+    return false;
 }
 
 void CFile::ThrowLast(int cause, long osError) const {

@@ -42,9 +42,13 @@ public:
     static constexpr int kSharingWaitMs = 2000;
 
     // Creates a new file in target's folder, under a name that no other file
-    // has, open for writing and shared with nobody. GetFilePath() gives its
-    // path. Returns FALSE on failure and fills *error (naming target).
-    BOOL CreateBeside(const CString& target, CFileException* error = nullptr);
+    // has, open for writing and shared with nobody. It gets the access of
+    // the file at target (its permissions, and its owner where the process
+    // may), or with ownAccess the usual access of a new file (for a file of
+    // the program's own, whatever another user left at target). GetFilePath()
+    // gives its path. Returns FALSE on failure and fills *error (naming
+    // target).
+    BOOL CreateBeside(const CString& target, CFileException* error = nullptr, bool ownAccess = false);
 
     // Reads up to count bytes; returns how many were read, 0 at the end.
     // Throws CFileException on a read error.
@@ -75,8 +79,12 @@ public:
     static void Remove(const CString& path);
 
     // Puts the file source in target's place, replacing target when it
-    // exists. Throws CFileException naming target when it cannot.
-    static void Replace(const CString& source, const CString& target);
+    // exists, and commits the change of the folder to the disk. Throws
+    // CFileException naming target when source cannot take its place. Once
+    // it has, the replace has happened: a failed commit of the folder only
+    // makes it return false, with the failure (naming target) in
+    // *notCommitted when that is given.
+    static bool Replace(const CString& source, const CString& target, CFileException* notCommitted = nullptr);
 
     // The fully qualified form of path (a relative path is resolved against
     // the current directory). Throws CFileException: badPath when the path

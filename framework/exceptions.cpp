@@ -31,6 +31,7 @@ CString CFileException::DescribeCause(int cause) {
         case pathTooLong: return "the path is too long";
         case nameHoldsZeroByte: return "the name holds a zero byte";
         case nameHoldsControlByte: return "the name holds a control character (a byte below 0x20)";
+        case fileTooLarge: return "the file would be larger than the system allows this program to write";
         default: return "an unexpected file error occurred";
     }
 }

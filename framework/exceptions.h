@@ -56,6 +56,7 @@ public:
         pathTooLong,           // over the framework's or the system's limit
         nameHoldsZeroByte,     // the system would end the name there
         nameHoldsControlByte,  // a byte below 0x20 in the name of a new file
+        fileTooLarge,          // past the largest file the system lets this process write
     };
 
     CFileException(int cause = none, long osError = 0, CString fileName = CString())

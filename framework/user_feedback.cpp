@@ -9,6 +9,11 @@ FailureReporter& Reporter() {
     return reporter;
 }
 
+WarningReporter& WarningReporterSlot() {
+    static WarningReporter reporter;
+    return reporter;
+}
+
 WaitCursorHooks& WaitHooks() {
     static WaitCursorHooks hooks;
     return hooks;
@@ -24,6 +29,10 @@ void SetFailureReporter(FailureReporter reporter) {
     Reporter() = std::move(reporter);
 }
 
+void SetWarningReporter(WarningReporter reporter) {
+    WarningReporterSlot() = std::move(reporter);
+}
+
 void SetWaitCursorHooks(WaitCursorHooks hooks) {
     WaitHooks() = std::move(hooks);
 }
@@ -35,6 +44,14 @@ void ReportFailure(const CString& message) {
     }
     std::fwrite(message.GetString(), 1, static_cast<std::size_t>(message.GetLength()), stderr);
     std::fputc('\n', stderr);
+}
+
+void ReportWarning(const CString& message) {
+    if (WarningReporterSlot()) {
+        WarningReporterSlot()(message);
+        return;
+    }
+    ReportFailure(message);
 }
 
 CWaitCursor::CWaitCursor() {

@@ -32,7 +32,10 @@ public:
     //   4. else IDS_ACROBAT_NOT_FOUND with the error icon.
     // An XFDF path that the document refuses (it cannot be qualified, or is
     // longer than the system's limit: 259 bytes on Windows) is reported with the framework's message for
-    // the file error; then nothing is written or launched.
+    // the file error; then nothing is written or launched. A warning of the
+    // save (a file saved whose folder could not be synced to the disk) is
+    // shown with the warning icon after the launch, so that it holds up
+    // neither the viewer nor the file, which is saved.
     void ShowForm();
 
     // TRUE when the display name of the default PDF handler contains
@@ -77,6 +80,7 @@ private:
     bool CheckXfdfTarget();
     void ReportMissingFile(unsigned messageId, const CString& path);
     bool SaveAtXfdfPath();
+    void OpenInViewer(const CString& xfdf);
     void RunPdfOpenCommand(const CString& file);
     void ReportLaunchFailure(unsigned messageId, const CString& detail = CString());
 

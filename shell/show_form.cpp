@@ -7,14 +7,44 @@
 #include "shell/viewer_command.h"
 #include "shell/winapp.h"
 
+#include <vector>
+
+namespace {
+
+// The framework's warnings, kept from the start until Show (or the end).
+class HeldWarnings {
+public:
+    HeldWarnings() {
+        SetWarningReporter([this](const CString& message) { m_messages.push_back(message); });
+    }
+    ~HeldWarnings() { SetWarningReporter(nullptr); }
+    HeldWarnings(const HeldWarnings&) = delete;
+    HeldWarnings& operator=(const HeldWarnings&) = delete;
+
+    void Show() {
+        SetWarningReporter(nullptr);
+        for (const CString& message : m_messages) AfxMessageBox(message, desktop::MessageIcon::warning);
+        m_messages.clear();
+    }
+
+private:
+    std::vector<CString> m_messages;
+};
+
+}  // namespace
+
 void CPdfFormDlg::ShowForm() {
     if (!m_bReady) return;
+    HeldWarnings warnings;
     const bool saved = SaveAtXfdfPath();
     m_bReady = FALSE;
     // A file that was not written is not opened: an old one at the path
     // would show another person's data.
-    if (!saved) return;
-    const CString xfdf = m_doc.GetPathName();  // the path the save wrote
+    if (saved) OpenInViewer(m_doc.GetPathName());  // the path the save wrote
+    warnings.Show();
+}
+
+void CPdfFormDlg::OpenInViewer(const CString& xfdf) {
     if (m_desktop.OpenWithHandler(xfdf)) return;
     if (IsAcrobatPdfHandler()) {
         RunPdfOpenCommand(xfdf);

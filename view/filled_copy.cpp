@@ -74,7 +74,7 @@ void WriteList(const std::string& folder, const std::vector<std::string>& names)
     for (const std::string& name : names) text += name + "\n";
     try {
         CFile file;
-        if (!file.CreateBeside(CString(ListPath(folder)))) return;
+        if (!file.CreateBeside(CString(ListPath(folder)), nullptr, true)) return;  // never another user's
         const CString temp = file.GetFilePath();
         file.Write(text.data(), static_cast<unsigned>(text.size()));
         file.Close();

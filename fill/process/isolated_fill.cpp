@@ -105,11 +105,11 @@ void CheckOutput(const std::string& formPath, const std::string& outPath) {
 
 // The temporary files a worker that was stopped left: beside the copy, and
 // in the system's folder for temporary files.
-void RemoveWorkerLeftovers(const std::string& outPath) {
-    os::RemoveStaleTempsBeside(outPath);
+void RemoveWorkerLeftovers(const std::string& outPath, long worker) {
+    os::RemoveStaleTempsBeside(outPath, worker);
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    if (!error) os::RemoveStaleTempsBeside((temp / "pdfform").string());
+    if (!error) os::RemoveStaleTempsBeside((temp / "pdfform").string(), worker);
 }
 
 std::string DescribeFailure(const ChildOutcome& outcome, const ChildLimits& limits) {
@@ -218,7 +218,7 @@ std::vector<FieldProblem> FillFormIsolated(const FillRequest& request, const Fil
     const ChildOutcome outcome = RunWorker(EncodeRequest(request), how);
     if (outcome.end == ChildOutcome::End::exited && outcome.code == 0)
         return DecodeReply(outcome.output, request.formPath);
-    RemoveWorkerLeftovers(request.outPath);
+    RemoveWorkerLeftovers(request.outPath, outcome.processId);
     throw FillError(FillErrorKind::fillFailed, request.formPath, DescribeFailure(outcome, how.limits));
 }
 

@@ -27,6 +27,7 @@ struct ChildOutcome {
     int code = 0;
     std::string output;  // what it wrote on standard output
     std::string errors;  // what it wrote on standard error, when captured
+    long processId = 0;  // the system's number of the child, once it was started
 };
 
 // Runs the program argv[0] with the arguments argv, input on its standard

@@ -3,6 +3,7 @@
 // Paths are byte strings, passed to the system as they are.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,7 @@ enum class FileError {
     accessDenied,
     sharingViolation,
     diskFull,
+    tooLarge,  // past the file-size limit of the process or the file system
     hardIO,
     isDirectory,
     notAFile,  // a device, a pipe or a socket: nothing a document is read from
@@ -74,15 +76,41 @@ constexpr FileHandle kNoFile = -1;
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status);
 // Creates a file for writing, or empties it when it exists.
 FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status);
+// What a new file made to replace another takes from it.
+enum class Access {
+    // The replaced file's permissions, and its owner and group where this
+    // process may set them: a private file stays private, and the new file
+    // is never open to more people than the old one. A file that is new
+    // gets the usual permissions (the umask's). On Windows the new file
+    // gets the rules its folder gives new files either way.
+    ofReplaced,
+    // The usual permissions of a new file, whatever file is there: for a
+    // program's own file, where another user may have left one.
+    own,
+};
+
 // Creates a new, empty file in the folder of target, under a name of its
-// own that no other file has, open for writing with no sharing; its path is
-// stored in tempPath.
-FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status);
+// own that no other file has, open for writing with no sharing, with the
+// access that access says; its path is stored in tempPath.
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status,
+                            Access access = Access::ofReplaced);
+
+// How long a temporary file must have gone without a write before a
+// process other than its maker may remove it. The name's process ID names a
+// process of this machine only: in a folder that other machines save into
+// (a network share), the ID may be that of a live process elsewhere, whose
+// file is recent, and locked (held open with no sharing, on Windows) while
+// it is written.
+constexpr std::chrono::seconds kStaleTempAge{10 * 60};
 
 // Removes the temporary files that CreateTempBeside made in the folder of
-// target for processes that no longer run (each name tells its process).
-// Failures are ignored. CreateTempBeside does this itself.
-void RemoveStaleTempsBeside(const std::string& target);
+// target that were abandoned: their process does not run on this machine,
+// nobody holds them locked (or open, on Windows), and nobody has written to
+// them for kStaleTempAge. Failures are ignored. CreateTempBeside does this
+// itself. The files of endedProcess (when it is not 0), a child process
+// that this one started and saw end, are removed whatever their age, when
+// nobody holds them.
+void RemoveStaleTempsBeside(const std::string& target, long endedProcess = 0);
 
 // Reads up to count bytes; returns the count read (0 at the end of the
 // file), or -1 on failure.
@@ -112,9 +140,12 @@ bool Remove(const std::string& path, FileStatus& status);
 std::string SaveTarget(const std::string& path);
 // Puts source in target's place, replacing target when it exists, and
 // commits the change of the folder to the disk (on Windows the move is
-// written through). False when either fails: after a failed commit, source
-// is in target's place all the same.
-bool Replace(const std::string& source, const std::string& target, FileStatus& status);
+// written through). False when source could not take target's place
+// (status says why; both files are as they were). Once it has, the result
+// is true: a commit of the folder that failed after it is given in
+// *folderStatus (error none when it succeeded), when folderStatus is given.
+bool Replace(const std::string& source, const std::string& target, FileStatus& status,
+             FileStatus* folderStatus = nullptr);
 
 // Whether the system names files in UTF-8 (Linux) rather than in bytes of
 // the ANSI code page (Windows).

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -147,7 +148,13 @@ TEST(SaveFaultsTest, StoppedBySignalWhileWriting) {
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+            // A signal this test was started with ignored gets its default
+            // action back; a handler an earlier save of this process set
+            // stays.
+            for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+                struct sigaction old = {};
+                if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) std::signal(s, SIG_DFL);
+            }
             CFile file;
             if (!file.CreateBeside(CString(xfdf))) ::_exit(3);
             file.Write("<?xml", 5);
@@ -169,9 +176,16 @@ TEST(SaveFaultsTest, StoppedBySignalWhileWriting) {
     }
 }
 
-// Temporary files that ended processes left behind are removed by the next
-// save in their folder; files of running processes, locked files and files
-// named otherwise stay.
+// Makes the file at path look last written an hour ago.
+void Age(const std::string& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// Temporary files that ended processes left behind, and that nobody wrote
+// to for a while, are removed by the next save in their folder; files of
+// running processes, locked files, recent files (another machine's process
+// of that number may be writing them, in a shared folder) and files named
+// otherwise stay.
 TEST(SaveFaultsTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     TempDir dir;
     const pid_t ended = ::fork();
@@ -181,11 +195,20 @@ TEST(SaveFaultsTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     const std::string otherStale = ".other.XFDF.pdfform-" + std::to_string(ended) + "-0.tmp";
     const std::string running = ".form.XFDF.pdfform-" + std::to_string(::getppid()) + "-1.tmp";
     const std::string notOurs = ".notes." + std::to_string(ended) + "-5.tmp";
-    for (const std::string& name : {stale, otherStale, running, notOurs}) WriteFile(dir / name, "x");
+    for (const std::string& name : {stale, otherStale, running, notOurs}) {
+        WriteFile(dir / name, "x");
+        Age(dir / name);
+    }
+    const std::string recent = ".recent.XFDF.pdfform-" + std::to_string(ended) + "-4.tmp";
+    WriteFile(dir / recent, "x");
+    const std::string barelyRecent = ".barely.XFDF.pdfform-" + std::to_string(ended) + "-6.tmp";
+    WriteFile(dir / barelyRecent, "x");
+    fs::last_write_time(dir / barelyRecent, fs::file_time_type::clock::now() - std::chrono::minutes(9));
     fs::create_directory(dir / (".dir.XFDF.pdfform-" + std::to_string(ended) + "-1.tmp"));
     // A file of an ended process that another process still holds locked.
     const std::string locked = ".locked.XFDF.pdfform-" + std::to_string(ended) + "-2.tmp";
     WriteFile(dir / locked, "x");
+    Age(dir / locked);
     OtherProcess holder([&] {
         const int fd = ::open((dir / locked).c_str(), O_WRONLY);
         struct flock lock = {};
@@ -201,7 +224,7 @@ TEST(SaveFaultsTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
 
     EXPECT_TRUE(result.messages.empty());
     std::vector<std::string> expected = {".dir.XFDF.pdfform-" + std::to_string(ended) + "-1.tmp",
-                                         locked, notOurs, running, "form.XFDF", "form.txt"};
+                                         locked, notOurs, running, recent, barelyRecent, "form.XFDF", "form.txt"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(dir.Names(), expected);
 }

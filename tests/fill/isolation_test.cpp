@@ -24,9 +24,13 @@ using End = ChildOutcome::End;
 
 std::string AllFields() { return viewtest::Fixture("forms/allfields.pdf"); }
 
+// Only the hang waits for its limit; the others get one that only a hang
+// reaches, however slowly the machine runs.
 TEST(ChildProcess, EndsAreToldApart) {
     ChildLimits quick;
     quick.time = std::chrono::milliseconds(1000);
+    ChildLimits patient;
+    patient.time = std::chrono::minutes(2);
     const struct {
         const char* script;
         std::string input;
@@ -40,7 +44,8 @@ TEST(ChildProcess, EndsAreToldApart) {
         {"exec sleep 30", "", End::timedOut, 0, ""},
     };
     for (const auto& c : cases) {
-        const ChildOutcome outcome = RunChild({"/bin/sh", "-c", c.script}, c.input, quick);
+        const ChildLimits& limits = c.end == End::timedOut ? quick : patient;
+        const ChildOutcome outcome = RunChild({"/bin/sh", "-c", c.script}, c.input, limits);
         EXPECT_EQ(outcome.end, c.end) << c.script;
         EXPECT_EQ(outcome.code, c.code) << c.script;
         EXPECT_EQ(outcome.output, c.output) << c.script;
@@ -186,20 +191,28 @@ TEST(IsolatedFill, RefusesFormsAndOutputsBeforeStarting) {
 
 // A worker that crashes, hangs or is killed while it writes becomes the
 // message "the form could not be filled"; an old copy stays as it was and
-// nothing the worker began is left.
+// nothing the worker began is left. Only the hang waits for its time limit;
+// a crash must be told apart from a hang however slowly the machine runs
+// (a sanitizer's report of it can take seconds), so the others get a limit
+// that only a hang reaches.
 TEST(IsolatedFill, AWorkerThatBreaksDownIsContained) {
-    FillIsolation how;
-    how.limits.time = std::chrono::milliseconds(1500);
     const struct {
         const char* fault;
+        std::chrono::milliseconds limit;
         std::string detail;
     } cases[] = {
         // Under AddressSanitizer the crash ends in its abort (signal 6).
-        {"crash", "it crashed (signal "},
-        {"hang", "it ran longer than 1 s"},
-        {"halfway", "it crashed (signal 9, Killed)"},
+        {"crash", std::chrono::minutes(2), "it crashed (signal "},
+        {"hang", std::chrono::milliseconds(1500), "it ran longer than 1 s"},
+        {"halfway", std::chrono::minutes(2), "it crashed (signal 9, Killed)"},
     };
+    // A sanitizer's report without symbols, which are slow to look up.
+    const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string previousOptions = sanitizerOptions ? sanitizerOptions : "";
+    ::setenv("ASAN_OPTIONS", (previousOptions.empty() ? "" : previousOptions + ":").append("symbolize=0").c_str(), 1);
     for (const auto& c : cases) {
+        FillIsolation how;
+        how.limits.time = c.limit;
         viewtest::TempDir dir;
         viewtest::WriteFile(dir / "out.pdf", "old copy");
         ::setenv("PDFFORM_TEST_WORKER_FAULT", c.fault, 1);
@@ -211,6 +224,10 @@ TEST(IsolatedFill, AWorkerThatBreaksDownIsContained) {
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"}) << c.fault;
         EXPECT_EQ(viewtest::ReadFile(dir / "out.pdf"), "old copy");
     }
+    if (sanitizerOptions)
+        ::setenv("ASAN_OPTIONS", previousOptions.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace

@@ -203,10 +203,16 @@ std::vector<Case> Cases() {
          prefix + "form.PDF: the PDF form is locked by a password: form.PDF: invalid password\n", {"+work/f.XFDF"}},
         // The caller's other child still holds the data file open for
         // writing for an instant: it is waited for, not reported as in use.
+        // The program starts once the file is held ("held" appears).
         {"DataFileHeldForAMoment", DataAndForm,
-         "(exec 3>>data.txt; sleep 0.4) & sleep 0.1; pdfform-convert data.txt; wait", 0, "", {"+work/f.XFDF"}},
+         "(exec 3>>data.txt; : >held; sleep 0.4) & until [ -e held ]; do sleep 0.05; done; rm held; "
+         "pdfform-convert data.txt; wait",
+         0, "", {"+work/f.XFDF"}},
+        // Held for longer than any wait: killed once the program is done.
         {"DataFileHeldForLong", DataAndForm,
-         "(exec 3>>data.txt; sleep 3) & sleep 0.1; pdfform-convert data.txt; s=$?; wait; exit $s", 1,
+         "(exec 3>>data.txt; : >held; exec sleep 600) & until [ -e held ]; do sleep 0.05; done; rm held; "
+         "pdfform-convert data.txt; s=$?; kill $!; wait; exit $s",
+         1,
          prefix + "Cannot open the file \"<work>/data.txt\": the file is in use by another program.\n", {}},
     };
 }

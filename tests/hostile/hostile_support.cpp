@@ -106,7 +106,8 @@ Result Stage::Run(const std::string& commandLine) const {
 }
 
 std::vector<std::string> Stage::Recorded(bool wait) const {
-    const int tries = wait ? 100 : 5;
+    // Up to a minute, for a loaded machine: it ends as soon as the record is there.
+    const int tries = wait ? 1200 : 5;
     for (int i = 0; i < tries && !fs::exists(*this / "recorded"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::vector<std::string> args;

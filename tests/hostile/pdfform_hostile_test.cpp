@@ -128,8 +128,9 @@ std::vector<Case> Cases() {
              withAcrobat(LargeData(), "RECORDER %f")(s);
              s.Write("work/out.XFDF", "old");
          },
-         "trap '' XFSZ; ulimit -f 4; exec pdfform data.txt",
-         "pdfform: Cannot save the file \"<work>/out.XFDF\": the disk is full.\n", {}, {}},
+         // The program itself keeps SIGXFSZ from ending it.
+         "ulimit -f 4; exec pdfform data.txt",
+         "pdfform: Cannot save the file \"<work>/out.XFDF\": the file would be larger than the system allows this program to write.\n", {}, {}},
         // The XFDF file would replace an input: nothing is written or
         // started, and the message names both files.
         {"XfdfIsALinkToTheForm",

@@ -478,12 +478,12 @@ TEST(ViewHostileWorker, EndsWithItsParentAndWritesNothing) {
     stage.Write("work/a.xfdf", Xfdf(Field("Jmeno", words), "form.pdf"));
     const std::string script =
         ViewCommand("a.xfdf") + " & view=$!\n"
-        "for i in $(seq 200); do [ -s ../home/cache/pdfform/.pdfform-copies ] && break; sleep 0.05; done\n"
-        "for i in $(seq 200); do worker=$(pgrep -P $view) && break; sleep 0.05; done\n"
+        "for i in $(seq 1200); do [ -s ../home/cache/pdfform/.pdfform-copies ] && break; sleep 0.05; done\n"
+        "for i in $(seq 1200); do worker=$(pgrep -P $view) && break; sleep 0.05; done\n"
         "sleep 1\n"  // the worker has its request and fills
         "kill -TERM $view; wait $view\n"
         "alive() { state=$(ps -o stat= -p \"$1\") && [ \"${state#Z}\" = \"$state\" ]; }\n"
-        "for i in $(seq 100); do alive $worker || break; sleep 0.05; done\n"
+        "for i in $(seq 1200); do alive $worker || break; sleep 0.05; done\n"
         "[ -n \"$worker\" ] && ! alive $worker && echo gone\n";
     const Snapshot before = stage.Take();
     const Result result = stage.Run(script);

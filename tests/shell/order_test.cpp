@@ -7,10 +7,32 @@
 #include "res/texts.h"
 #include "shell/pdfform_app.h"
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+// While set, the sync of a folder fails as on a failing disk: the last step
+// of a save, after the new file took the old one's place. This program's
+// fsync stands in for the system's.
+std::atomic<bool> g_failFolderSync{false};
+
+extern "C" int fsync(int fd) {
+    struct stat info {};
+    if (g_failFolderSync && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -49,6 +71,44 @@ TEST_F(ShellOrder, WholeRunWithAcrobatFallback) {
     ASSERT_EQ(desktop.launches.size(), 1u);
     EXPECT_EQ(desktop.launches[0].templ, "acro \"%1\"");
     EXPECT_EQ(desktop.launches[0].file.Str(), xfdf);
+}
+
+// A save whose folder cannot be synced afterwards happened: the viewer
+// opens the file first, and the warning comes after it, so that the user
+// sees the form while the box waits.
+TEST_F(ShellOrder, FolderNotSyncedIsAWarningAfterTheViewerOpens) {
+    WriteFile("data.txt", kDataFile);
+    WriteFile("form.PDF", "");
+    WriteFile("out.XFDF", "old");
+    FakeDesktop desktop;
+    desktop.arguments = {"data.txt"};
+    desktop.handlerOpens = true;
+
+    g_failFolderSync = true;
+    RunPdfForm(desktop);
+    g_failFolderSync = false;
+
+    const std::string xfdf = std::filesystem::current_path().string() + "/out.XFDF";
+    const std::vector<std::string> expected = {
+        "ShowProgressWindow",
+        "BeginWaitCursor",
+        "EndWaitCursor",
+        "ShowPaths data.txt out.XFDF form.PDF",
+        "WindowShown",
+        "BeginWaitCursor",
+        "EndWaitCursor",
+        "OpenWithHandler " + xfdf + " (file there)",
+        "ShowMessage The file \"" + xfdf +
+            "\" was saved, but its folder could not be synced to the disk (a hardware input/output error "
+            "occurred); if the system stops before the disk catches up, the save may be lost.",
+        "WindowDestroyed",
+    };
+    EXPECT_EQ(desktop.calls, expected);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].icon, desktop::MessageIcon::warning);
+    std::ifstream saved("out.XFDF", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<field name=\"Jmeno\">"), std::string::npos);
 }
 
 TEST_F(ShellOrder, MessageOfTheChecksComesBeforeTheWindowIsShown) {

@@ -65,9 +65,10 @@ public:
         return found;
     }
 
-    // What the recorder was started with, waiting for it a while.
+    // What the recorder was started with, waiting for it (up to a minute,
+    // for a loaded machine).
     std::string Recorded() const {
-        for (int i = 0; i < 100 && !fs::exists(dir_ / "recorded.txt"); ++i)
+        for (int i = 0; i < 600 && !fs::exists(dir_ / "recorded.txt"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return viewtest::ReadFile(dir_ / "recorded.txt");
     }

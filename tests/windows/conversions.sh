@@ -5,10 +5,12 @@
 # several blocks of memory, the XFDF file written in many pieces) and for
 # random ones; and "-o -" writes the same bytes as "-o FILE".
 #
-# Usage: conversions.sh WINDOWS_CONVERT_EXE LINUX_CONVERT DATA_FOLDER
+# Usage: conversions.sh WINDOWS_CONVERT_EXE LINUX_CONVERT DATA_FOLDER [NOTES_FOLDER]
+# What a first try that differed gave is kept in a folder of its own under
+# NOTES_FOLDER (the system's temporary folder when none is given).
 set -uo pipefail
 
-windows_convert=$1 linux_convert=$2 data=$3
+windows_convert=$1 linux_convert=$2 data=$3 notes=${4:-${TMPDIR:-/tmp}}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,6 +43,35 @@ run_windows() {
   fi
 }
 
+# Keeps what the first try that differed gave, for the data file $2 in the
+# folder $1: its outputs and a listing of the folders, then a run of each
+# side again. The Linux program is run again to see whether its result
+# repeats; the Wine runs are run again with Wine's own error messages
+# (WINEDEBUG=err+all). Prints the folder and which side failed.
+keep_first_try() {
+  local folder=$1 input=$2 linux_status=$3
+  local name=${input%.txt}
+  local kept
+  kept=$(mktemp -d "$notes/pdfform-conversion-note.XXXXXX") || return
+  cp -p "$work/$name".* "$kept/" 2>/dev/null
+  { echo "== $folder"; ls -la "$folder"; echo "== $work"; ls -la "$work"; } >"$kept/listing.txt" 2>&1
+  (cd "$folder" && "$linux_convert" -o "$kept/$name.linux-again" "$input" >/dev/null 2>"$kept/$name.linux-again-errors")
+  local linux_again=$?
+  (cd "$folder" && WINEDEBUG=err+all wine "$win_work\\pdfform-convert.exe" -o "$(winepath -w "$kept")\\$name.windows-debug" \
+    "$input" >/dev/null 2>"$kept/$name.windows-debug-errors")
+  echo "-o FILE: status $?" >"$kept/statuses.txt"
+  (cd "$folder" && WINEDEBUG=err+all wine "$win_work\\pdfform-convert.exe" -o - "$input" \
+    >"$kept/$name.stdout-debug" 2>"$kept/$name.stdout-debug-errors")
+  echo "-o -: status $?" >>"$kept/statuses.txt"
+  echo "Linux: status $linux_status, again $linux_again" >>"$kept/statuses.txt"
+  local side="Wine (the Linux result repeats)"
+  if [ "$linux_again" -ne "$linux_status" ] ||
+    { [ -e "$work/$name.linux" ] && ! cmp -s "$work/$name.linux" "$kept/$name.linux-again"; }; then
+    side="Linux (its result changed when it ran again)"
+  fi
+  echo "NOTE $input: the side that failed: $side; outputs, listing and a run under WINEDEBUG=err+all in $kept"
+}
+
 # Converts the data file $2 in the folder $1 (named relative to it, on both
 # sides) and compares the results. A difference is tried once more: among
 # thousands of runs under Wine, one has now and then ended differently
@@ -55,6 +86,7 @@ compare() {
   run_windows "$folder" "$input" "$linux_status"
   if [ -n "$verdict" ]; then
     echo "NOTE $input, first try: $verdict"
+    keep_first_try "$folder" "$input" "$linux_status"
     run_windows "$folder" "$input" "$linux_status"
   fi
   if [ -n "$verdict" ]; then

@@ -219,23 +219,55 @@ TEST_F(OsFileTest, TempFileLiesBesideTheTargetAndIsNotShared) {
     os::Close(b, status);
 }
 
+// Makes the file at path look last written the given minutes ago.
+void WrittenMinutesAgo(const std::string& path, unsigned minutes) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time;
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= static_cast<unsigned long long>(minutes) * 60 * 10000000;
+    FILETIME then;
+    then.dwLowDateTime = time.LowPart;
+    then.dwHighDateTime = time.HighPart;
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &then));
+    CloseHandle(file);
+}
+
 // The next temporary file in a folder removes those that ended processes
-// left there; those of running processes (this one) and other files stay.
-// A folder in the target's place is refused before anything is made.
+// left there and nobody wrote to for a while. Those of running processes
+// (this one), recent ones (in a shared folder, the process of that number
+// may run on another machine), one still held open by its maker, and
+// other files stay. A folder in the target's place is refused before
+// anything is made.
 TEST_F(OsFileTest, TempFilesOfEndedProcessesAreRemoved) {
     char own[32];
     std::snprintf(own, sizeof own, "~pf%lx-1.tmp", static_cast<unsigned long>(GetCurrentProcessId()));
-    const std::string ended = "~pf7ffffff0-1.tmp";  // no process has this id
-    for (const std::string& name : {ended, std::string(own), std::string("~pfnotes.tmp"), std::string("a.tmp")})
+    // No process has these ids.
+    const std::string ended = "~pf7ffffff0-1.tmp";
+    const std::string recent = "~pf7ffffff0-2.tmp";
+    const std::string barelyRecent = "~pf7ffffff0-3.tmp";
+    const std::string held = "~pf7ffffff0-4.tmp";
+    for (const std::string& name :
+         {ended, recent, barelyRecent, held, std::string(own), std::string("~pfnotes.tmp"), std::string("a.tmp")})
         WriteFile(PathOf(name.c_str()), "x");
+    for (const std::string& name : {ended, held, std::string(own), std::string("~pfnotes.tmp"), std::string("a.tmp")})
+        WrittenMinutesAgo(PathOf(name.c_str()), 60);
+    WrittenMinutesAgo(PathOf(barelyRecent.c_str()), 9);
+    const RawHandle maker(PathOf(held.c_str()), GENERIC_WRITE, 0);
+    ASSERT_TRUE(maker.IsOpen());
     os::FileStatus status;
     std::string temp;
     os::FileHandle file = os::CreateTempBeside(PathOf("out.xfdf"), temp, status);
     ASSERT_NE(file, os::kNoFile);
     os::Close(file, status);
     EXPECT_EQ(GetFileAttributesA(PathOf(ended.c_str()).c_str()), INVALID_FILE_ATTRIBUTES);
-    for (const char* kept : {static_cast<const char*>(own), "~pfnotes.tmp", "a.tmp"})
-        EXPECT_NE(GetFileAttributesA(PathOf(kept).c_str()), INVALID_FILE_ATTRIBUTES) << kept;
+    for (const std::string& kept :
+         {recent, barelyRecent, held, std::string(own), std::string("~pfnotes.tmp"), std::string("a.tmp")})
+        EXPECT_NE(GetFileAttributesA(PathOf(kept.c_str()).c_str()), INVALID_FILE_ATTRIBUTES) << kept;
 
     CreateDirectoryA(PathOf("folder.xfdf").c_str(), nullptr);
     EXPECT_EQ(os::CreateTempBeside(PathOf("folder.xfdf"), temp, status), os::kNoFile);

@@ -87,7 +87,9 @@ void SetLimit(int resource, rlim_t value) {
     SetLimit(RLIMIT_CPU, static_cast<rlim_t>(seconds));
     // AddressSanitizer reserves far more address space than any limit.
     if (!kAddressSanitizer) SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
+    // The program started gets the dispositions a program starts with.
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     ::execv(argv[0], argv);
     ::_exit(kExecFailed);
 }
@@ -168,6 +170,7 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& i
         return outcome;
     }
     if (child == 0) BecomeChild(args.data(), childIn.get(), childOut.get(), childErr.get(), limits, parent);
+    outcome.processId = child;
     childIn.Close();
     childOut.Close();
     childErr.Close();

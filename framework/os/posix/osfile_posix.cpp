@@ -37,8 +37,8 @@ FileError ErrorOf(int err) {
         case EMFILE:
         case ENFILE: return FileError::tooManyOpen;
         case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return FileError::diskFull;
+        case EDQUOT: return FileError::diskFull;
+        case EFBIG: return FileError::tooLarge;
         case EIO: return FileError::hardIO;
         case EAGAIN:
         case ETXTBSY: return FileError::sharingViolation;
@@ -95,6 +95,34 @@ int TargetRefusal(const std::string& path) {
     return S_ISREG(info.st_mode) ? 0 : ENODEV;
 }
 
+// The mode a new file for target is created with: that of the file it
+// replaces, never wider (the system's umask may narrow it further), or the
+// usual 0666 less the umask when there is none. old tells whether there is.
+mode_t CreationMode(const std::string& target, struct stat& old) {
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        old.st_mode = 0;
+        return 0666;
+    }
+    return old.st_mode & 0777;
+}
+
+// Gives the new file the old file's owner and group where this process may,
+// then exactly the old file's permissions. A group the new file could not
+// get takes the group's permissions away: other people must not gain access
+// that the old file did not give them.
+void TakeOwnerAndMode(int fd, const struct stat& old) {
+    if (old.st_mode == 0) return;
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return;
+    mode_t mode = old.st_mode & 0777;
+    if (made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, made.st_uid, old.st_gid) != 0 &&
+            made.st_gid != old.st_gid)
+            mode &= ~static_cast<mode_t>(070);
+    }
+    ::fchmod(fd, mode);
+}
+
 }  // namespace
 
 FileHandle OpenForRead(const std::string& path, Share share, FileStatus& status) {
@@ -122,17 +150,20 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
     return fd;
 }
 
-FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status, Access access) {
     // Refused before anything is written: the file could never take its place.
     if (const int refusal = TargetRefusal(target)) return FailOpen(status, refusal);
     posix::RemoveStaleTemps(posix::FolderOf(target));
+    struct stat old {};
+    const mode_t mode = access == Access::ofReplaced ? CreationMode(target, old) : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = posix::TempPathFor(target);
         const int fd =
-            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0) {
             posix::RemoveOnSignal(tempPath);
             Lock(fd, F_WRLCK);
+            TakeOwnerAndMode(fd, old);
             return fd;
         }
         if (errno != EEXIST) {
@@ -143,8 +174,8 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
     return FailOpen(status, EEXIST);
 }
 
-void RemoveStaleTempsBeside(const std::string& target) {
-    posix::RemoveStaleTemps(posix::FolderOf(target));
+void RemoveStaleTempsBeside(const std::string& target, long endedProcess) {
+    posix::RemoveStaleTemps(posix::FolderOf(target), static_cast<pid_t>(endedProcess));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
@@ -229,22 +260,24 @@ namespace {
 // Commits folder's entries to the disk, so that a rename in it outlives a
 // crash of the system. A folder that cannot be opened for it, or whose file
 // system keeps no such commit, is left as it is.
-bool CommitFolder(const std::string& folder, FileStatus& status) {
+FileStatus CommitFolder(const std::string& folder) {
+    FileStatus status;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool committed = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-    const int err = errno;
+    if (fd < 0) return status;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) Fail(status, errno);
     ::close(fd);
-    return committed || Fail(status, err);
+    return status;
 }
 
 }  // namespace
 
-bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
+bool Replace(const std::string& source, const std::string& target, FileStatus& status, FileStatus* folderStatus) {
     if (const int refusal = TargetRefusal(target)) return Fail(status, refusal);
     if (::rename(source.c_str(), target.c_str()) != 0) return Fail(status, errno);
     posix::Forget(source);
-    return CommitFolder(posix::FolderOf(target), status);
+    const FileStatus committed = CommitFolder(posix::FolderOf(target));
+    if (folderStatus) *folderStatus = committed;
+    return true;
 }
 
 bool FileNamesAreUtf8() {

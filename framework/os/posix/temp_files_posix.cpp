@@ -1,5 +1,7 @@
 #include "framework/os/posix/temp_files_posix.h"
 
+#include "framework/os/osfile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <array>
 #include <atomic>
@@ -75,18 +78,26 @@ bool ProcessIsGone(pid_t pid) {
     return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// A regular file (not a link) that no process holds a lock on.
-bool IsUnlockedFile(int folder, const char* name) {
+// Written to within the last kStaleTempAge, or dated in the future
+// (another machine's clock, on a shared folder).
+bool IsRecent(const struct stat& info) {
+    const time_t now = ::time(nullptr);
+    return info.st_mtime > now || now - info.st_mtime < kStaleTempAge.count();
+}
+
+// A regular file (not a link) that no process holds a lock on and, unless
+// mayBeRecent, nobody has written to for a while.
+bool IsAbandonedFile(int folder, const char* name, bool mayBeRecent) {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info = {};
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool unlocked = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                          ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+    const bool abandoned = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (mayBeRecent || !IsRecent(info)) &&
+                           ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
     ::close(fd);
-    return unlocked;
+    return abandoned;
 }
 
 }  // namespace
@@ -129,13 +140,14 @@ void Forget(const std::string& path) {
     }
 }
 
-void RemoveStaleTemps(const std::string& folder) {
+void RemoveStaleTemps(const std::string& folder, pid_t ended) {
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return;
     const int fd = ::dirfd(listing);
     while (const dirent* entry = ::readdir(listing)) {
         const pid_t maker = MakerOf(entry->d_name);
-        if (maker > 0 && ProcessIsGone(maker) && IsUnlockedFile(fd, entry->d_name))
+        const bool seenToEnd = ended > 0 && maker == ended;
+        if (maker > 0 && ProcessIsGone(maker) && IsAbandonedFile(fd, entry->d_name, seenToEnd))
             ::unlinkat(fd, entry->d_name, 0);
     }
     ::closedir(listing);

@@ -4,6 +4,8 @@
 // left behind by processes that are gone.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace os::posix {
@@ -26,7 +28,9 @@ void Forget(const std::string& path);
 
 // Removes the temporary files in folder that processes which no longer run
 // left behind: regular files named as TempPathFor names them, whose process
-// does not exist and which nobody holds locked. Failures are ignored.
-void RemoveStaleTemps(const std::string& folder);
+// does not exist here, which nobody holds locked, and which nobody has
+// written to for kStaleTempAge (osfile.h). Failures are ignored. The files
+// of ended (when it is not 0), a child process seen to end, may be recent.
+void RemoveStaleTemps(const std::string& folder, pid_t ended = 0);
 
 }  // namespace os::posix

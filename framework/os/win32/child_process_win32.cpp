@@ -150,6 +150,7 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& i
     if (writer.Get() == nullptr) ::CloseHandle(in.pipe);
 
     ChildOutcome outcome;
+    outcome.processId = static_cast<long>(process.dwProcessId);
     const auto wait = static_cast<DWORD>(limits.time.count());
     if (::WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT) {
         ::TerminateJobObject(job.Get(), 1);

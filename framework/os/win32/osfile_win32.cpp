@@ -74,6 +74,7 @@ FileError KindOf(DWORD code) {
         case ERROR_LOCK_VIOLATION: return FileError::sharingViolation;
         case ERROR_HANDLE_DISK_FULL:
         case ERROR_DISK_FULL: return FileError::diskFull;
+        case ERROR_FILE_TOO_LARGE: return FileError::tooLarge;
         case ERROR_READ_FAULT:
         case ERROR_WRITE_FAULT:
         case ERROR_CRC:
@@ -182,17 +183,40 @@ bool ProcessIsGone(DWORD pid) {
     return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
 }
 
-// Removes the temporary files of ours in folder whose process has ended. A
-// file still open is not removed (the system refuses it).
-void RemoveStaleTemps(const std::string& folder) {
+// Whether a file last written at written has gone without a write for
+// kStaleTempAge; a time in the future (another machine's clock, on a share)
+// is recent.
+bool IsOld(const FILETIME& written) {
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    constexpr unsigned long long kTicksPerSecond = 10000000;  // of 100 ns
+    const unsigned long long age = static_cast<unsigned long long>(kStaleTempAge.count()) * kTicksPerSecond;
+    return ticks(written) <= ticks(now) && ticks(now) - ticks(written) >= age;
+}
+
+// A temporary file of ours that its maker left: a file, not a folder, with
+// no write for a while (unless its maker is ended, a child seen to end),
+// whose process does not run on this machine.
+template <typename FindData>
+bool IsAbandoned(const FindData& found, DWORD maker, DWORD ended) {
+    return maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (maker == ended || IsOld(found.ftLastWriteTime)) && ProcessIsGone(maker);
+}
+
+// Removes the temporary files of ours in folder that were abandoned. A file
+// still open is not removed: its maker holds it with no sharing while it
+// writes, and the system refuses the delete.
+void RemoveStaleTemps(const std::string& folder, DWORD ended) {
     if (!g_utf8Names) {
         WIN32_FIND_DATAA found;
         const win32::UniqueFind search(::FindFirstFileA((folder + "~pf*.tmp").c_str(), &found));
         if (!search) return;
         do {
             const DWORD maker = MakerOf(found.cFileName);
-            if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
-                ::DeleteFileA((folder + found.cFileName).c_str());
+            if (IsAbandoned(found, maker, ended)) ::DeleteFileA((folder + found.cFileName).c_str());
         } while (::FindNextFileA(search.Get(), &found));
         return;
     }
@@ -209,8 +233,7 @@ void RemoveStaleTemps(const std::string& folder) {
             name[i] = static_cast<char>(found.cFileName[i]);
         }
         const DWORD maker = ascii ? MakerOf(name) : 0;
-        if (maker != 0 && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessIsGone(maker))
-            ::DeleteFileW((wideFolder + found.cFileName).c_str());
+        if (IsAbandoned(found, maker, ended)) ::DeleteFileW((wideFolder + found.cFileName).c_str());
     } while (::FindNextFileW(search.Get(), &found));
 }
 
@@ -224,7 +247,11 @@ FileHandle OpenForWrite(const std::string& path, Share share, FileStatus& status
     return Open(path, GENERIC_WRITE, ShareMode(share), CREATE_ALWAYS, status);
 }
 
-FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status) {
+// The new file gets the access rules that its folder gives new files, as a
+// file saved by any Windows program does, whatever access says: the old
+// file's own rules are not copied (see README.md).
+FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, FileStatus& status,
+                            Access /*access*/) {
     if (!IsPassable(target)) {
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
         return kNoFile;
@@ -235,7 +262,7 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
         return kNoFile;
     }
     const std::string folder = FolderOf(target);
-    RemoveStaleTemps(folder);
+    RemoveStaleTemps(folder, 0);
     constexpr unsigned kAttempts = 1000;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         std::string candidate = folder + TempName(attempt);
@@ -249,8 +276,8 @@ FileHandle CreateTempBeside(const std::string& target, std::string& tempPath, Fi
     return kNoFile;
 }
 
-void RemoveStaleTempsBeside(const std::string& target) {
-    if (IsPassable(target)) RemoveStaleTemps(FolderOf(target));
+void RemoveStaleTempsBeside(const std::string& target, long endedProcess) {
+    if (IsPassable(target)) RemoveStaleTemps(FolderOf(target), static_cast<DWORD>(endedProcess));
 }
 
 long long Read(FileHandle file, void* buffer, std::size_t count, FileStatus& status) {
@@ -341,7 +368,11 @@ std::string SaveTarget(const std::string& path) {
     return path;
 }
 
-bool Replace(const std::string& source, const std::string& target, FileStatus& status) {
+
+// The move is written through, so there is no separate commit of the folder
+// to fail.
+bool Replace(const std::string& source, const std::string& target, FileStatus& status, FileStatus* folderStatus) {
+    if (folderStatus) Succeed(*folderStatus);
     if (!IsPassable(source) || !IsPassable(target)) {
         Fail(status, FileError::badPath, ERROR_INVALID_NAME);
         return false;
