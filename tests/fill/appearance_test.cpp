@@ -89,6 +89,25 @@ TEST(TextLayout, WrapsAtSpacesAndLineBreaks) {
     for (const auto& c : cases) EXPECT_EQ(WrapText(kFont, c.text, c.width), c.lines) << c.width;
 }
 
+// Amounts, signs and one-letter words stay with what follows, as Czech
+// typesetting keeps them; where nothing else fits, any space breaks.
+TEST(TextLayout, KeepsAmountsAndOneLetterWordsWithTheNextWord) {
+    const struct {
+        std::u32string text;
+        double width;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {U"celkem 1 234 567,89 Kč", 7000, {U"celkem", U"1 234 567,89 Kč"}},  // digit groups and Kč
+        {U"celkem 567,89 Kč", 7000, {U"celkem", U"567,89 Kč"}},              // before Kč
+        {U"sleva 15 %", 4000, {U"sleva", U"15 %"}},                          // before %
+        {U"bydlí v Praze", 4000, {U"bydlí", U"v Praze"}},                    // after v
+        {U"A i K z", 1500, {U"A i", U"K z"}},                                // capitals too, any space at last
+        {U"ve městě", 3000, {U"ve", U"městě"}},                              // two letters: a break
+        {U"1\u00A0234", 1500, {U"1\u00A02", U"34"}},                         // a no-break space never breaks
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapText(kFont, c.text, c.width), c.lines) << c.width;
+}
+
 TEST(TextLayout, OneLineIsCentredInTheHeightAndAligned) {
     const FieldBox box{100, 20, 1};
     // Text starts 2 points inside the border; the baseline leaves equal room
@@ -196,6 +215,9 @@ TEST(TextFit, ShrinksToTheWidthDownToTheSmallestSize) {
     const TextLayout tooLong = LayOutText(box, {TextMode::singleLine, amount + amount, 14, 2, 0}, kFont);
     EXPECT_NEAR(tooLong.fontSize, 14 * 0.6, 1e-9);
     EXPECT_TRUE(tooLong.cut);
+    // Characters of 4.2 points from 3: the 15th starts at 61.8, before the
+    // border at 63; the others are left out of the content.
+    EXPECT_EQ(tooLong.runs[0].text, (amount + amount).substr(0, 15));
     // Never under 4 points, and a size asked for below that stays.
     const std::u32string longer = amount + amount + amount + amount;
     EXPECT_EQ(LayOutText(box, {TextMode::singleLine, longer, 5, 0, 0}, kFont).fontSize, 4);
@@ -219,9 +241,18 @@ TEST(TextFit, EveryLineOfSeveralShows) {
     EXPECT_FALSE(three.cut);
     EXPECT_EQ(LayOutText({200, 100, 1}, {TextMode::multiLine, U"a\nb\nc", 8, 0, 0}, kAccentFont).fontSize, 8);
 
+    // Past the smallest size, whole lines only: at 4.8 points a line takes
+    // 5.52, the fourth would reach below the border; four are left out.
     const TextLayout seven = LayOutText(box, {TextMode::multiLine, U"1\n2\n3\n4\n5\n6\n7", 8, 0, 0}, kAccentFont);
     EXPECT_NEAR(seven.fontSize, 4.8, 1e-9);
     EXPECT_TRUE(seven.cut);
+    ASSERT_EQ(seven.runs.size(), 3u);
+    EXPECT_EQ(seven.runs.back().text, U"3");
+    EXPECT_GE(InkBottom(seven, seven.runs.back()), 1 - 1e-9);
+    EXPECT_EQ(seven.hiddenLines, 4);
+    // Empty lines left out are not counted.
+    EXPECT_EQ(LayOutText(box, {TextMode::multiLine, U"1\n2\n3\n4\n\n\n7", 8, 0, 0}, kAccentFont).hiddenLines, 2);
+    EXPECT_EQ(three.hiddenLines, 0);
     // A form asking for an absurd size is answered in a few steps.
     const TextLayout huge = LayOutText(box, {TextMode::multiLine, U"a\nb", 1e9, 0, 0}, kAccentFont);
     EXPECT_NEAR(huge.fontSize, 6e8, 1);
@@ -234,6 +265,20 @@ TEST(TextFit, CombCellsShrinkLikeOneLine) {
     EXPECT_NEAR(comb.fontSize, 14, 1e-9);
     EXPECT_FALSE(comb.cut);
     EXPECT_TRUE(LayOutText({35, 20, 1}, {TextMode::comb, U"123456", 10, 0, 5}, kFont).cut);
+}
+
+// A comb of size 0 fills its cells: 12 points high, a border of 1 and half
+// a point above and below leave 9 for ink from -200 to 800; in cells of 4
+// points, a character 500 wide fits at 8. A size asked for stays.
+TEST(TextFit, CombOfSizeZeroFillsItsCells) {
+    const struct {
+        double width, size, expected;
+    } cases[] = {{100, 0, 9}, {40, 0, 8}, {100, 7, 7}, {100, 10, 10}};
+    for (const auto& c : cases) {
+        const TextLayout comb = LayOutText({c.width, 12, 1}, {TextMode::comb, U"1234", c.size, 0, 10}, kFont);
+        EXPECT_NEAR(comb.fontSize, c.expected, 1e-9) << c.width << " " << c.size;
+        EXPECT_FALSE(comb.cut);
+    }
 }
 
 // The encodings of the form's standard fonts: a base encoding with the
