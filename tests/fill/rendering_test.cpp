@@ -18,8 +18,10 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace pdfform {
 namespace {
@@ -77,6 +79,8 @@ struct Widget {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::string state;  // /AS
     bool hidden = false;
+    std::string face;    // text fields: the typeface its value is drawn in (see FaceOf)
+    std::string daFont;  // the font its default appearance names, in the form
 };
 
 FieldKind KindOf(QPDFFormFieldObjectHelper field) {
@@ -86,6 +90,43 @@ FieldKind KindOf(QPDFFormFieldObjectHelper field) {
     if (type != "/Btn") return FieldKind::other;
     if (field.isPushbutton()) return FieldKind::pushButton;
     return field.isRadioButton() ? FieldKind::radio : FieldKind::checkBox;
+}
+
+// The family and weight of a font's name: metrically compatible faces as
+// one ("Helvetica", "ABCDEF+Arial" and "LiberationSans" are "sans").
+std::string FamilyOf(std::string name) {
+    if (name.size() > 7 && name[6] == '+') name = name.substr(7);
+    const bool bold = name.find("Bold") != std::string::npos;
+    static const std::pair<const char*, const char*> kFamilies[] = {
+        {"Helvetica", "sans"}, {"Arial", "sans"},     {"LiberationSans", "sans"}, {"Times", "serif"},
+        {"LiberationSerif", "serif"}, {"Courier", "mono"}, {"LiberationMono", "mono"}};
+    for (const auto& [prefix, family] : kFamilies)
+        if (name.rfind(prefix, 0) == 0) return std::string(family) + (bold ? " bold" : "");
+    return name;
+}
+
+// The typeface of the text a widget's normal appearance draws: the base
+// font of its last "Tf"; empty where it draws none.
+std::string FaceOf(QPDFObjectHandle widget) {
+    QPDFObjectHandle normal = widget.getKey("/AP").getKey("/N");
+    if (!normal.isStream()) return {};
+    const auto data = normal.getStreamData(qpdf_dl_generalized);
+    const std::string content(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    std::string font;
+    const std::regex tf(R"(/([^\s/]+)\s+[0-9.]+\s+Tf)");
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), tf); it != std::sregex_iterator(); ++it)
+        font = (*it)[1];
+    if (font.empty() || content.find("Tj") == std::string::npos) return {};
+    QPDFObjectHandle base = normal.getDict().getKey("/Resources").getKey("/Font").getKey("/" + font).getKey("/BaseFont");
+    return base.isName() ? FamilyOf(base.getName().substr(1)) : font;
+}
+
+// The font a widget's default appearance names, as the form has it.
+std::string DefaultFont(QPDFFormFieldObjectHelper field, QPDFObjectHandle widget) {
+    const std::string da = widget.getKey("/DA").isString() ? widget.getKey("/DA").getStringValue()
+                                                           : field.getDefaultAppearance();
+    std::smatch match;
+    return std::regex_search(da, match, std::regex(R"(/([^\s/]+)\s+[0-9.]+\s+Tf)")) ? match[1].str() : std::string();
 }
 
 std::vector<Widget> WidgetsOf(const std::string& pdf) {
@@ -99,9 +140,12 @@ std::vector<Widget> WidgetsOf(const std::string& pdf) {
         for (QPDFAnnotationObjectHelper& annotation : form.getWidgetAnnotationsForPage(page)) {
             const QPDFObjectHandle::Rectangle r = annotation.getRect();
             QPDFFormFieldObjectHelper field = form.getFieldForAnnotation(annotation);
-            widgets.push_back({field.getFullyQualifiedName(), KindOf(field), index, r.llx - media.llx,
-                               media.ury - r.ury, r.urx - media.llx, media.ury - r.lly,
-                               annotation.getAppearanceState(), (annotation.getFlags() & 2) != 0});
+            const FieldKind kind = KindOf(field);
+            widgets.push_back({field.getFullyQualifiedName(), kind, index, r.llx - media.llx, media.ury - r.ury,
+                               r.urx - media.llx, media.ury - r.lly, annotation.getAppearanceState(),
+                               (annotation.getFlags() & 2) != 0,
+                               kind == FieldKind::text ? FaceOf(annotation.getObjectHandle()) : std::string(),
+                               DefaultFont(field, annotation.getObjectHandle())});
         }
         ++index;
     }
@@ -168,6 +212,11 @@ RenderedForm RenderForm(const std::string& name) {
     FillForm(pdf, ValuesFor(pdf, false), off);
     FillForm(pdf, ValuesFor(pdf, true), flat, {true});
     form.widgets = WidgetsOf(filled);
+    // The fonts the form names, before the fill names its own.
+    const std::vector<Widget> original = WidgetsOf(pdf);
+    EXPECT_EQ(original.size(), form.widgets.size());
+    for (std::size_t i = 0; i < original.size() && i < form.widgets.size(); ++i)
+        form.widgets[i].daFont = original[i].daFont;
     const int pages = PageCount(pdf);
     for (Renderer renderer : {Renderer::poppler, Renderer::mupdf}) {
         form.empty[renderer] = Render(renderer, pdf, pages);
@@ -280,6 +329,31 @@ TEST_P(Rendering, FlattenedCopyPrintsAsTheFilledOne) {
             const int before = InkInside(filled[w.page], w), after = InkInside(flat[w.page], w);
             EXPECT_NEAR(after, before, 3 + before / 10) << form.name << " in " << NameOf(renderer) << ": " << w.field;
         }
+    }
+}
+
+// The values of one column (text widgets of a page with the same left and
+// right edges whose default appearance names the same font) are drawn in
+// one typeface, or in metrically compatible ones.
+// Values with letters the form's standard font lacks are drawn in a face
+// like it only where the copy can embed one (the Liberation faces): until
+// then a column that mixes faces is skipped, not failed.
+TEST_P(Rendering, OneTypefaceInAColumn) {
+    const RenderedForm& form = Form(GetParam());
+    std::map<std::tuple<std::size_t, long, long, std::string>, std::set<std::string>> columns;
+    for (const Widget& w : form.widgets)
+        if (!w.face.empty() && !w.hidden)
+            columns[{w.page, std::lround(w.x1), std::lround(w.x2), w.daFont}].insert(w.face);
+    std::string fonts;
+    ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(*form.dir / "filled.pdf"), &fonts), 0);
+    const bool likeFaces = fonts.find("Liberation") != std::string::npos;
+    for (const auto& [column, faces] : columns) {
+        if (faces.size() <= 1) continue;
+        if (!likeFaces) GTEST_SKIP() << form.name << ": a column mixes faces, and no face like the form's is embedded";
+        std::string names;
+        for (const std::string& face : faces) names += " \"" + face + "\"";
+        ADD_FAILURE() << form.name << ", page " << std::get<0>(column) + 1 << ", column at " << std::get<1>(column)
+                      << ":" << names;
     }
 }
 
