@@ -9,6 +9,7 @@
 #include "fill/appearance/button_appearance.h"
 #include "fill/appearance/widget_appearance.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace pdfform {
@@ -54,12 +55,13 @@ void Draw(QPDF& document, const InspectedForm& form, const FillPlan& plan, std::
 // Check boxes and radio buttons get the appearances of their states that
 // their widgets lack, before their values are set.
 void DrawButtons(QPDF& document, const InspectedForm& form, const FillPlan& plan) {
+    std::unordered_map<std::string, std::string> turnedOn;  // field: the state the plan turns on
+    for (const FieldAction& action : plan.actions)
+        if (action.op == FieldAction::Op::turnOn) turnedOn[action.field] = action.text;
     ButtonAppearanceWriter writer(document);
     for (const FormField& field : form.model.fields) {
-        std::string fallback;
-        for (const FieldAction& action : plan.actions)
-            if (action.field == field.name && action.op == FieldAction::Op::turnOn) fallback = action.text;
-        writer.DrawMissing(field, form.objects.at(field.name), fallback);
+        const auto on = turnedOn.find(field.name);
+        writer.DrawMissing(field, form.objects.at(field.name), on == turnedOn.end() ? std::string() : on->second);
     }
 }
 
