@@ -4,6 +4,7 @@
 #include "fill/appearance/appearance_fonts.h"
 #include "fill/appearance/appearance_layout.h"
 #include "fill/appearance/appearance_stream.h"
+#include "fill/appearance/button_appearance.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,27 @@ TEST(AppearanceStream, BackgroundAndBorder) {
     EXPECT_EQ(BoxDrawing({{}, {0}, 2, 'U'}, 20, 10), "0 G\n2 w\n0 1 m 20 1 l S\n");
     EXPECT_EQ(BoxDrawing({{0, 0, 0, 0}, {}, 1, 'S'}, 20, 10), "0 0 0 0 k\n0 0 20 10 re f\n");
     EXPECT_EQ(BoxDrawing({{0.5, 0.5}, {}, 1, 'S'}, 20, 10), "");  // two components are no colour
+}
+
+// A check box's mark: the ZapfDingbats check (ink from 36 to 811 across
+// and -13 to 706 up, in thousandths) centred in the box; off, only the box.
+TEST(ButtonAppearance, MarkCentredOnTheBox) {
+    const WidgetLook none{{}, {}, 1, 'S'};
+    EXPECT_EQ(ButtonContent({false, '4', 8, "0 g"}, none, 20, 20, true, "ZaDb"),
+              "q\nBT\n/ZaDb 8 Tf\n0 g\n1 0 0 1 6.61 7.23 Tm\n(4) Tj\nET\nQ\n");
+    EXPECT_EQ(ButtonContent({false, '4', 8, "0 g"}, none, 20, 20, false, "ZaDb"), "");
+    // A size of 0, or one too large: as large as fits a point inside the
+    // border: 16 points across for the check's 775 thousandths.
+    const WidgetLook framed{{1}, {0}, 1, 'S'};
+    for (double size : {0.0, 50.0}) {
+        const std::string content = ButtonContent({false, '4', size, "0 g"}, framed, 20, 20, true, "ZaDb");
+        EXPECT_EQ(content.rfind("1 g\n0 0 20 20 re f\n0 G\n1 w\n0.5 0.5 19 19 re S\n", 0), 0u) << content;
+        EXPECT_NE(content.find("/ZaDb 20.65 Tf"), std::string::npos) << content;
+    }
+    // A radio button's background and border are round.
+    const std::string radio = ButtonContent({true, 'l', 0, "0 0 1 rg"}, framed, 20, 20, true, "ZaDb");
+    EXPECT_EQ(radio.rfind("1 g\n20 10 m\n20 15.52 15.52 20 10 20 c\n", 0), 0u) << radio;
+    EXPECT_NE(radio.find("0 0 1 rg\n1 0 0 1"), std::string::npos) << radio;
 }
 
 TEST(AppearanceStream, Numbers) {
