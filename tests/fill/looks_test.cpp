@@ -152,19 +152,20 @@ TEST(FillLooks, LinesThatDoNotFitAreLeftOutAndCounted) {
 // a push button stripped of its appearance).
 TEST(FillLooks, ViewersStillAskedToDrawAWidgetWithoutAppearance) {
     viewtest::TempDir dir;
+    const std::string form = Looks(), bare = dir / "bare.pdf";
     {
         QPDF document;
-        document.processFile(Looks().c_str());
+        document.processFile(form.c_str());
         for (QPDFObjectHandle object : document.getAllObjects())
             if (object.isDictionary() && object.getKey("/T").isString() && object.getKey("/T").getUTF8Value() == "Tisk")
                 object.removeKey("/AP");
-        QPDFWriter writer(document, (dir / "bare.pdf").c_str());
+        QPDFWriter writer(document, bare.c_str());  // opened as it is written
         writer.write();
     }
-    FillForm(dir / "bare.pdf", {{"Volba", {"tri"}}}, dir / "out.pdf");
+    FillForm(bare, {{"Volba", {"tri"}}}, dir / "out.pdf");
     EXPECT_TRUE(viewtest::NeedsAppearances(dir / "out.pdf"));
     // Flattened all the same: the chosen radio button's mark is in the page.
-    FillForm(dir / "bare.pdf", {{"Volba", {"tri"}}}, dir / "flat.pdf", {true});
+    FillForm(bare, {{"Volba", {"tri"}}}, dir / "flat.pdf", {true});
     EXPECT_TRUE(viewtest::FormWidgets(dir / "flat.pdf").empty());
     std::string fonts;
     ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(dir / "flat.pdf"), &fonts), 0);
@@ -177,8 +178,9 @@ TEST(FillLooks, ViewersStillAskedToDrawAWidgetWithoutAppearance) {
 TEST(FillLooks, FlattenedCopyHasNoFieldsLeftAndPrintsThePushButton) {
     viewtest::TempDir dir;
     FillForm(Looks(), LooksFilling::Values(), dir / "flat.pdf", {true});
+    const std::string flat = dir / "flat.pdf";
     QPDF document;
-    document.processFile((dir / "flat.pdf").c_str());
+    document.processFile(flat.c_str());
     int widgets = 0, objectReferences = 0;
     for (QPDFObjectHandle object : document.getAllObjects()) {
         if (!object.isDictionary()) continue;
