@@ -29,7 +29,8 @@ struct FillOptions {
 // which must not be the form. Returns the values that did not go in as they
 // stand (fields the form lacks, values a field cannot take), in the order of
 // values, then the fields shown with characters drawn as "?", then the
-// values not shown whole (cutOff). Throws FillError: formMissing,
+// values not shown whole (cutOff, or linesHidden for several lines); fields
+// the values do not name are never reported. Throws FillError: formMissing,
 // formUnreadable, formNotPdf (naming formPath) or outputFailed (naming
 // outPath).
 std::vector<FieldProblem> FillForm(const std::string& formPath, const std::vector<XfdfField>& values,

@@ -46,6 +46,9 @@ std::string EnglishProblem(const FieldProblem& p) {
         case FieldProblem::Kind::cutOff:
             return field + "the value \"" + ShortenedForMessage(p.value) +
                    "\" does not fit, even in small letters; part of it is not shown";
+        case FieldProblem::Kind::linesHidden:
+            return field + "the value does not fit, even in small letters; " + p.value +
+                   (p.value == "1" ? " line is" : " lines are") + " not shown";
     }
     return field;
 }

@@ -14,8 +14,10 @@ struct FieldProblem {
         notDrawn,       // characters no font of the copy has, drawn as "?"; value: those characters
         cutOff,         // the value does not fit its field even in the smallest letters: part of it
                         // is not shown
+        linesHidden,    // a value of several lines does not fit its field even in the smallest
+                        // letters: its last lines are not shown; value: how many (digits)
     };
-    static constexpr Kind kLastKind = Kind::cutOff;
+    static constexpr Kind kLastKind = Kind::linesHidden;
     Kind kind;
     std::string field;
     std::string value;

@@ -812,6 +812,107 @@ def write_fitting():
 
 
 # ---------------------------------------------------------------------------
+# The looks fixture: what a reader of the filled copy sees
+
+def write_looks():
+    """One page as forms made by other programs have it: a form asking
+    viewers to draw its fields whose buttons have empty appearance
+    dictionaries (or none), a hidden tiny field with a value, a multi-line
+    field for amounts, a comb of size 0, a push button, and a structure tree
+    whose elements point to the widgets."""
+    pdf = PdfWriter()
+    catalog, pages, acroform, struct_root = pdf.reserve(), pdf.reserve(), pdf.reserve(), pdf.reserve()
+    helv = pdf.add(standard_font("Helvetica", Name("WinAnsiEncoding"), "Helv"))
+    zadb = pdf.add(standard_font("ZapfDingbats", None, "ZaDb"))
+    encoding = pdf.add(czech_encoding())
+    label_font = pdf.add(standard_font("Helvetica", encoding))
+    page_ref = pdf.reserve()
+    fields, annots = [], []
+    look = {"BG": [1, 1, 0.8], "BC": [0, 0, 0.6]}
+
+    def widget(rect, extra):
+        entries = {"Type": Name("Annot"), "Subtype": Name("Widget"), "Rect": rect, "F": 4,
+                   "P": page_ref, "BS": {"W": 1, "S": Name("S")}, "MK": dict(look)}
+        entries.update(extra)
+        return entries
+
+    def text(name, rect, da, flags=0, extra=None):
+        entries = widget(rect, {"FT": Name("Tx"), "T": Text(name), "DA": da, "StructParent": len(annots)})
+        if flags:
+            entries["Ff"] = flags
+        entries.update(extra or {})
+        ref = pdf.add(entries)
+        fields.append(ref)
+        annots.append(ref)
+
+    # A radio group whose widgets have empty appearance dictionaries; their
+    # on states are named by the field's /Opt (by position) and by /AP /D.
+    radio = pdf.reserve()
+    kids = []
+    for index, (x, ca) in enumerate(((150, b"l"), (180, b"8"), (210, b"u"))):
+        kid = pdf.add(widget([x, 760, x + 14, 774], {
+            "Parent": radio, "MK": dict(look, CA=ca), "AP": {}, "AS": Name("Off"),
+            "StructParent": len(annots)}))
+        kids.append(kid)
+        annots.append(kid)
+    pdf.set(radio, {"FT": Name("Btn"), "T": Text("Volba"), "Ff": FF_RADIO | FF_NO_TOGGLE_TO_OFF,
+                    "DA": b"/ZaDb 0 Tf 0 0 1 rg", "V": Name("Off"), "Kids": kids,
+                    "Opt": [Text("jedna"), Text("dva"), Text("tri")]})
+    fields.append(radio)
+    # A check box with no appearance at all and its state only in /AP /D,
+    # and one with nothing that names its on state.
+    pressed = pdf.add(Stream({"Type": Name("XObject"), "Subtype": Name("Form"), "BBox": [0, 0, 14, 14],
+                              "Resources": {}}, b"0.75 g 0 0 14 14 re f\n"))
+    for name, rect, extra in (("Souhlas", [150, 730, 164, 744],
+                               {"MK": dict(look, CA=b"4"), "AP": {"D": {"Ano": pressed, "Off": pressed}}}),
+                              ("Potvrzeni", [180, 730, 194, 744], {"MK": {"CA": b"H"}})):
+        ref = pdf.add(widget(rect, dict({"FT": Name("Btn"), "T": Text(name), "DA": b"/ZaDb 10 Tf 0 g",
+                                         "AS": Name("Off"), "StructParent": len(annots)}, **extra)))
+        fields.append(ref)
+        annots.append(ref)
+    # A hidden field 2 x 6 points with a value of its own.
+    text("Skryte", [500, 800, 502, 806], b"/Helv 10 Tf 0 g", extra={"F": 6, "V": Text("12345678")})
+    text("Castky", [150, 640, 330, 700], b"/Helv 10 Tf 0 g", flags=FF_MULTILINE)
+    text("RodneCislo", [150, 600, 290, 612], b"/Helv 0 Tf 0 g", flags=FF_COMB, extra={"MaxLen": 10})
+    text("Cislo", [150, 570, 290, 582], b"/Helv 9 Tf 0 g", flags=FF_COMB, extra={"MaxLen": 10})
+    # A push button that prints.
+    face = pdf.add(Stream({"Type": Name("XObject"), "Subtype": Name("Form"), "BBox": [0, 0, 80, 20],
+                           "Resources": {"Font": {"Helv": helv}}},
+                          b"0.5 0.5 0.5 rg 0 0 80 20 re f\nBT /Helv 10 Tf 1 g 1 0 0 1 20 6 Tm (Tisk) Tj ET\n"))
+    button = pdf.add(widget([150, 520, 230, 540], {"FT": Name("Btn"), "T": Text("Tisk"), "Ff": 1 << 16,
+                                                   "AP": {"N": face}, "StructParent": len(annots)}))
+    fields.append(button)
+    annots.append(button)
+
+    # The structure tree: a Form element for each widget, as tagged forms have it.
+    elements = []
+    for index, ref in enumerate(annots):
+        elements.append(pdf.add({"Type": Name("StructElem"), "S": Name("Form"), "P": struct_root,
+                                 "Pg": page_ref, "K": [{"Type": Name("OBJR"), "Obj": ref, "Pg": page_ref}]}))
+    label = pdf.add({"Type": Name("StructElem"), "S": Name("P"), "P": struct_root, "Pg": page_ref, "K": 0})
+    parent_tree = pdf.add({"Nums": [item for index, element in enumerate(elements)
+                                    for item in (index, element)] + [len(elements), [label]]})
+    pdf.set(struct_root, {"Type": Name("StructTreeRoot"), "K": elements + [label],
+                          "ParentTree": parent_tree, "ParentTreeNextKey": len(elements) + 1})
+
+    page = Page()
+    for y, words in ((764, "Volba"), (734, "Souhlas"), (690, "Částky"), (602, "Rodné číslo"),
+                     (572, "Číslo"), (526, "Tisk")):
+        page.text(LEFT, y, "F1", 9, words)
+    contents = pdf.add(Stream({}, b"/P <</MCID 0>> BDC\n" + page.data() + b"\nEMC\n"))
+    pdf.set(page_ref, {"Type": Name("Page"), "Parent": pages, "MediaBox": [0, 0, 595, 842],
+                       "Resources": {"Font": {"F1": label_font}}, "Contents": contents, "Annots": annots,
+                       "StructParents": len(elements)})
+    pdf.set(pages, {"Type": Name("Pages"), "Kids": [page_ref], "Count": 1})
+    pdf.set(acroform, {"Fields": fields, "NeedAppearances": True, "DA": TEXT_DA,
+                       "DR": {"Font": {"Helv": helv, "ZaDb": zadb}}})
+    pdf.set(catalog, {"Type": Name("Catalog"), "Pages": pages, "AcroForm": acroform,
+                      "StructTreeRoot": struct_root, "MarkInfo": {"Marked": True}})
+    info = pdf.add({"Title": Text("pdfform: looks"), "Producer": Text("pdfform tools/make_form.py")})
+    return pdf.write(catalog, info)
+
+
+# ---------------------------------------------------------------------------
 # Forms of many fields, for the filling benchmark
 
 def write_many(count):
@@ -852,6 +953,7 @@ FORMS = {
                   "tests/data/forms/allfields.pdf"),
     "structures": (None, None, None, "tests/data/forms/structures.pdf"),
     "fitting": (None, None, None, "tests/data/forms/fitting.pdf"),
+    "looks": (None, None, None, "tests/data/forms/looks.pdf"),
 }
 
 
@@ -860,6 +962,8 @@ def build(form_name):
         return write_structures()
     if form_name == "fitting":
         return write_fitting()
+    if form_name == "looks":
+        return write_looks()
     title, draw, fields, _ = FORMS[form_name]
     return write_form(title, draw, fields)
 

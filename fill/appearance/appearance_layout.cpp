@@ -29,15 +29,44 @@ std::u32string_view TrimEnd(std::u32string_view text) {
     return text;
 }
 
-// Appends the lines of one paragraph (no line breaks in it).
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// A one-letter Czech preposition or conjunction, which is not left at the
+// end of a line.
+bool IsOneLetterWord(char32_t c) {
+    return std::u32string_view(U"ksvzouaiKSVZOUAI").find(c) != std::u32string_view::npos;
+}
+
+// May a line break at the space text[at]? Not between the digit groups of
+// a number ("1 234 567"), not before a currency or per cent sign ("500 Kč",
+// "15 %"), not after a one-letter preposition or conjunction ("v Praze").
+bool MayBreakAt(std::u32string_view text, std::size_t at) {
+    std::size_t before = at;
+    while (before > 0 && text[before - 1] == U' ') --before;
+    std::size_t after = at;
+    while (after < text.size() && text[after] == U' ') ++after;
+    if (before == 0 || after == text.size()) return true;
+    if (IsDigit(text[before - 1]) && IsDigit(text[after])) return false;
+    const std::u32string_view next = text.substr(after);
+    if (next.substr(0, 2) == U"Kč" || next.front() == U'%') return false;
+    const bool wordStart = before == 1 || text[before - 2] == U' ';
+    return !(wordStart && IsOneLetterWord(text[before - 1]));
+}
+
+// Appends the lines of one paragraph (no line breaks in it): each broken
+// at the last space that fits and may break, else at the last space that
+// fits, else (a word longer than the line) inside the word.
 void WrapParagraph(const TextMeasure& font, std::u32string_view text, double maxWidth,
                    std::vector<std::u32string>& lines) {
     while (true) {
         double width = 0;
         std::size_t end = 0;
-        std::size_t lastSpace = std::u32string_view::npos;
+        std::size_t lastBreak = std::u32string_view::npos, lastSpace = std::u32string_view::npos;
         for (; end < text.size(); ++end) {
-            if (text[end] == U' ') lastSpace = end;
+            if (text[end] == U' ' && end > 0) {
+                lastSpace = end;
+                if (MayBreakAt(text, end)) lastBreak = end;
+            }
             width += font.Advance(text[end]);
             if (width > maxWidth && text[end] != U' ') break;
         }
@@ -45,14 +74,9 @@ void WrapParagraph(const TextMeasure& font, std::u32string_view text, double max
             lines.emplace_back(TrimEnd(text));
             return;
         }
-        std::size_t next = 0;
-        if (lastSpace != std::u32string_view::npos && lastSpace > 0) {
-            end = lastSpace;
-            next = lastSpace;
-        } else {
-            end = std::max<std::size_t>(end, 1);  // at least one character a line
-            next = end;
-        }
+        const std::size_t space = lastBreak != std::u32string_view::npos ? lastBreak : lastSpace;
+        end = space != std::u32string_view::npos ? space : std::max<std::size_t>(end, 1);
+        std::size_t next = end;
         lines.emplace_back(TrimEnd(text.substr(0, end)));
         while (next < text.size() && text[next] == U' ') ++next;
         text = text.substr(next);
@@ -127,6 +151,16 @@ double Fits(double room, double extent) {
     return extent > 0 ? std::max(0.0, room) * 1000 / extent : 1e9;
 }
 
+// The part of a line starting at x that shows in the box: the characters
+// that start past its right edge are left out.
+std::u32string ShownPart(const TextMeasure& font, const std::u32string& line, double x, double size,
+                         const FieldBox& box) {
+    const double right = box.width - Inset(box);
+    std::size_t count = 0;
+    for (; count < line.size() && x < right; ++count) x += font.Advance(line[count]) * size / 1000;
+    return line.substr(0, count);
+}
+
 TextLayout SingleLine(const FieldBox& box, const TextRequest& request, const TextMeasure& font) {
     TextLayout layout;
     const std::u32string line = JoinLines(request.text);
@@ -138,8 +172,8 @@ TextLayout SingleLine(const FieldBox& box, const TextRequest& request, const Tex
                                   Fits(box.height - 2 * Inset(box), ink.Height())});
     ChooseSize(request, start, fits, shown.empty(), layout);
     const double size = layout.fontSize;
-    layout.runs.push_back(
-        {AlignedX(box, width * size / 1000, request.quadding), CentredBaseline(box, font, ink, size), line});
+    const double x = AlignedX(box, width * size / 1000, request.quadding);
+    layout.runs.push_back({x, CentredBaseline(box, font, ink, size), ShownPart(font, line, x, size, box)});
     return layout;
 }
 
@@ -151,7 +185,11 @@ TextLayout Comb(const FieldBox& box, const TextRequest& request, const TextMeasu
     double widest = 0;
     for (char32_t c : text) widest = std::max(widest, font.Advance(c));
     const Ink ink = InkOf(font, text);
-    const double start = request.fontSize > 0 ? request.fontSize : HeightFit(box, font);
+    // A size of 0: as large as the ink fits a cell, with half a point above
+    // and below, as the form's own placeholders fill its cells.
+    const double tallest = Fits(box.height - 2 * Inset(box) - 1, ink.Height());
+    const double start =
+        request.fontSize > 0 ? request.fontSize : std::max(kMinAutoSize, std::min(tallest, Fits(cell, widest)));
     const double fits = std::min({start, Fits(cell, widest), Fits(box.height - 2 * Inset(box), ink.Height())});
     ChooseSize(request, start, fits, text.empty(), layout);
     const double size = layout.fontSize;
@@ -194,13 +232,19 @@ TextLayout MultiLine(const FieldBox& box, const TextRequest& request, const Text
     }
     layout.fontSize = size;
     layout.cut = LinesHeight(font, lines.size(), ink, size) > height && !TrimEnd(request.text).empty();
+    // Whole lines only: a line whose ink would reach below the border is
+    // not drawn, nor any after it.
     const double lineStep = LineHeight(font) * size;
     double y = box.height - Inset(box) - 1 - ink.top * size / 1000;
-    for (std::u32string& line : lines) {
-        if (y + font.Ascent() * size / 1000 < 0) break;  // below the box
-        const double x = AlignedX(box, TextWidth(font, line) * size / 1000, request.quadding);
-        layout.runs.push_back({x, y, std::move(line)});
-        y -= lineStep;
+    for (std::size_t i = 0; i < lines.size(); ++i, y -= lineStep) {
+        if (layout.cut && y + ink.bottom * size / 1000 < Inset(box) - 1e-6) {
+            layout.hiddenLines = static_cast<int>(std::count_if(
+                lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end(),
+                [](const std::u32string& line) { return !TrimEnd(line).empty(); }));
+            break;
+        }
+        const double x = AlignedX(box, TextWidth(font, lines[i]) * size / 1000, request.quadding);
+        layout.runs.push_back({x, y, std::move(lines[i])});
     }
     return layout;
 }

@@ -48,12 +48,14 @@ struct TextLayout {
     std::vector<Rect> highlights;   // behind the chosen items of a list box
     std::vector<PlacedText> runs;
     bool cut = false;               // the text does not show whole, even at the smallest size
+    int hiddenLines = 0;            // of several lines: the lines of text not drawn, when cut
 };
 
 enum class TextMode {
     singleLine,  // one line, centred in the height; line breaks are shown as spaces
     multiLine,   // lines from the top, wrapped at the box's width and at line breaks
-    comb,        // one character in each of combCells equal cells
+    comb,        // one character in each of combCells equal cells; a size of 0 fills a cell's
+                 // height (half a point from its top and bottom) or width, whichever is less
 };
 
 // Text is drawn at the size asked for where it fits the box whole (the ink
@@ -61,8 +63,10 @@ enum class TextMode {
 // each line between the margins). Where it does not, the size shrinks until
 // it does, down to the smallest size: 60 % of the size asked for, never under
 // 4 points (4 points for a size of 0). Text that does not fit even then is
-// drawn at that size, clipped, and the layout says it is cut. Alignment is
-// kept whenever the text fits.
+// drawn at that size, clipped, and the layout says it is cut: of several
+// lines, whole lines only (those that would reach below the border are left
+// out and counted); of one line, the characters that start past the box's
+// right edge are left out. Alignment is kept whenever the text fits.
 struct TextRequest {
     TextMode mode = TextMode::singleLine;
     std::u32string text;
@@ -89,9 +93,12 @@ double LineHeight(const TextMeasure& font);
 double TextWidth(const TextMeasure& font, std::u32string_view text);
 
 // The lines text breaks into at maxWidth (in thousandths of the font size, as
-// TextWidth): at line breaks ("\n", "\r\n", "\r"), and else after the last
-// space that fits or, for a word longer than the line, inside the word.
-// Spaces where a line is broken are dropped.
+// TextWidth): at line breaks ("\n", "\r\n", "\r"), and else at the last
+// space that fits and where Czech typesetting allows a break (not between
+// the digit groups of a number, before "Kč" or "%", or after a one-letter
+// preposition or conjunction), failing that at the last space that fits,
+// or, for a word longer than the line, inside the word. Spaces where a line
+// is broken are dropped; no-break spaces never break.
 std::vector<std::u32string> WrapText(const TextMeasure& font, std::u32string_view text, double maxWidth);
 
 TextLayout LayOutText(const FieldBox& box, const TextRequest& request, const TextMeasure& font);

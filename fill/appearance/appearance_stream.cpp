@@ -12,16 +12,6 @@ namespace pdfform {
 
 namespace {
 
-std::string ColorOperator(const std::vector<double>& components, bool stroke) {
-    static const char* const fill[] = {"", "g", "", "rg", "k"};
-    static const char* const strokeOps[] = {"", "G", "", "RG", "K"};
-    const std::size_t n = components.size();
-    if (n != 1 && n != 3 && n != 4) return {};
-    std::string out;
-    for (double c : components) out += Number(c) + " ";
-    return out + (stroke ? strokeOps[n] : fill[n]);
-}
-
 std::string RectangleOperands(const Rect& r) {
     return Number(r.x) + " " + Number(r.y) + " " + Number(r.width) + " " + Number(r.height);
 }
@@ -83,6 +73,16 @@ std::string ColorAt(const std::vector<Token>& tokens, std::size_t i) {
 }
 
 }  // namespace
+
+std::string ColorOperator(const std::vector<double>& components, bool stroke) {
+    static const char* const fill[] = {"", "g", "", "rg", "k"};
+    static const char* const strokeOps[] = {"", "G", "", "RG", "K"};
+    const std::size_t n = components.size();
+    if (n != 1 && n != 3 && n != 4) return {};
+    std::string out;
+    for (double c : components) out += Number(c) + " ";
+    return out + (stroke ? strokeOps[n] : fill[n]);
+}
 
 std::string Number(double value) {
     if (!std::isfinite(value) || std::fabs(value) > 1e15) return "0";

@@ -50,6 +50,10 @@ struct WidgetLook {
     char borderStyle = 'S';  // S solid, D dashed, B beveled, I inset, U underline
 };
 
+// The operator setting a colour of 1 (grey), 3 (RGB) or 4 (CMYK)
+// components, for filling or stroking ("0 0 1 rg"); empty for other counts.
+std::string ColorOperator(const std::vector<double>& components, bool stroke);
+
 // The background and border of a widget of size width x height.
 std::string BoxDrawing(const WidgetLook& look, double width, double height);
 

@@ -29,6 +29,8 @@ std::vector<double> Numbers(QPDFObjectHandle array) {
     return out;
 }
 
+}  // namespace
+
 WidgetLook LookOf(QPDFObjectHandle widget) {
     WidgetLook look;
     QPDFObjectHandle mk = Entry(widget, {"/MK"});
@@ -48,6 +50,14 @@ WidgetLook LookOf(QPDFObjectHandle widget) {
     look.borderWidth = std::clamp(look.borderWidth, 0.0, 100.0);
     return look;
 }
+
+double DrawnBorder(const WidgetLook& look) {
+    if (look.borderColor.empty() || look.borderWidth <= 0) return 0;
+    const bool raised = look.borderStyle == 'B' || look.borderStyle == 'I';
+    return raised ? 2 * look.borderWidth : look.borderWidth;
+}
+
+namespace {
 
 int RotationOf(QPDFObjectHandle widget) {
     QPDFObjectHandle r = Entry(widget, {"/MK", "/R"});
@@ -77,14 +87,6 @@ QPDFObjectHandle ResourcesWith(QPDFObjectHandle resources, const std::string& na
     fonts.replaceKey("/" + name, font);
     out.replaceKey("/Font", fonts);
     return out;
-}
-
-// The width of the border drawn along the widget's edge: none without a
-// border colour.
-double DrawnBorder(const WidgetLook& look) {
-    if (look.borderColor.empty() || look.borderWidth <= 0) return 0;
-    const bool raised = look.borderStyle == 'B' || look.borderStyle == 'I';
-    return raised ? 2 * look.borderWidth : look.borderWidth;
 }
 
 // C1 control characters (U+0080 to U+009F), which no font draws and which a
@@ -335,7 +337,10 @@ void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, Q
     const std::string fontName =
         choice.font.IsEmbedded() ? FreeFontName(old.resources, choice.font.ResourceName()) : da.font;
     const TextLayout layout = LayOut(shown, choice, box, da, q);
-    drawing.cut = drawing.cut || layout.cut;
+    QPDFObjectHandle flags = Entry(widget, {"/F"});
+    const bool hidden = flags.isInteger() && (flags.getIntValue() & 2) != 0;  // nobody sees it cut
+    drawing.cut = drawing.cut || (layout.cut && !hidden);
+    if (!hidden) drawing.hiddenLines = std::max(drawing.hiddenLines, layout.hiddenLines);
     const std::string section = TextSection(layout, fontName, da.color,
                                             [&](const std::u32string& text) { return choice.font.Encode(text); });
     if (choice.font.IsEmbedded())

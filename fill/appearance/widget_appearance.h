@@ -15,11 +15,19 @@
 
 namespace pdfform {
 
+// What a widget's /MK and /BS (or /Border) ask to be drawn under its content.
+WidgetLook LookOf(QPDFObjectHandle widget);
+
+// The width of the border drawn along the widget's edge: none without a
+// border colour.
+double DrawnBorder(const WidgetLook& look);
+
 // What the widgets of a field show of its value.
 struct FieldDrawing {
     std::u32string missing;  // characters no font had, drawn as "?" (each once)
     bool cut = false;        // a widget shows only part of the value, even at the smallest size
     std::string text;        // the value as it was to be shown (UTF-8), when cut
+    int hiddenLines = 0;     // of several lines: the most lines a widget leaves out
 };
 
 // A field drawn in the embedded font gets a default appearance (/DA) that

@@ -7,7 +7,9 @@
 namespace pdfform {
 
 // Draws every visible widget's normal appearance into its page's content
-// and removes the widgets and the form dictionary (/AcroForm). Other
+// and removes the widgets and the form dictionary (/AcroForm), and the
+// structure tree's references to the widgets (/OBJR kids, and the parent
+// tree's entries keyed by their /StructParent). Other
 // annotations (comments, links) stay as they are. qpdf's exceptions pass
 // through.
 void FlattenFields(QPDF& document);

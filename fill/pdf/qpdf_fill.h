@@ -1,6 +1,8 @@
 // Filling a PDF form held in memory with qpdf: the values go into the
 // fields, every widget of a text, combo or list box field that changed is
-// drawn anew, and the form no longer asks viewers to draw its fields.
+// drawn anew, check boxes and radio buttons get the appearances they lack,
+// and the form no longer asks viewers to draw its fields once every widget
+// has an appearance.
 #pragma once
 
 #include "fill/fill_form.h"

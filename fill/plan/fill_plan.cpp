@@ -86,6 +86,13 @@ private:
         for (const FieldWidget& widget : field.widgets) {
             if (!match && widget.onState == value) match = &widget;
         }
+        const bool unnamed = std::all_of(field.widgets.begin(), field.widgets.end(),
+                                         [](const FieldWidget& w) { return w.onState.empty(); });
+        if (!match && unnamed && field.kind == FieldKind::checkBox && !field.widgets.empty()) {
+            // Nothing in the form names the on state: the value does.
+            Act(FieldAction::Op::turnOn, field).text = value;
+            return;
+        }
         if (!match || match->onState.empty()) {
             NotTaken(field, value);
             return;

@@ -42,7 +42,8 @@ struct FillPlan {
 //   reported (linesJoined), as it is shown on one line.
 // - check box, radio button: the widgets whose export value (or on state) is
 //   the value; "Off" or an empty value turns the field off; another value is
-//   valueNotTaken.
+//   valueNotTaken. A check box whose widgets name no on state at all takes
+//   the value as its on state.
 // - combo box, list box: the option whose export value, or failing that whose
 //   shown text, is the value; an editable combo box takes other text as typed
 //   text; an empty value chooses nothing; other values are valueNotTaken.

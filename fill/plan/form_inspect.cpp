@@ -58,15 +58,25 @@ std::vector<ChoiceOption> OptionsOf(QPDFFormFieldObjectHelper& field) {
     return options;
 }
 
-// The appearance state other than Off among the normal appearances, without
-// its "/".
-std::string OnStateOf(QPDFObjectHandle widget) {
-    QPDFObjectHandle normal = Entry(widget, {"/AP", "/N"});
-    if (!normal.isDictionary()) return {};
-    for (const std::string& key : normal.getKeys()) {
-        if (key != "/Off") return key.substr(1);
+// The state other than Off among the appearances of one kind (/N or /D),
+// without its "/".
+std::string StateAmong(QPDFObjectHandle appearances) {
+    if (!appearances.isDictionary()) return {};
+    for (const std::string& key : appearances.getKeys()) {
+        if (key != "/Off" && !appearances.getKey(key).isNull()) return key.substr(1);
     }
     return {};
+}
+
+// The widget's place among its parent's kids: 0 without a parent, -1 when
+// the parent does not list it.
+int PlaceAmongKids(QPDFObjectHandle widget) {
+    QPDFObjectHandle kids = Entry(widget, {"/Parent", "/Kids"});
+    if (!kids.isArray()) return 0;
+    for (int i = 0; i < kids.getArrayNItems(); ++i) {
+        if (kids.getArrayItem(i).getObjGen() == widget.getObjGen()) return i;
+    }
+    return -1;
 }
 
 // A button's export value: its entry of the field's Opt array where the
@@ -77,14 +87,7 @@ std::string ExportValueOf(QPDFFormFieldObjectHelper& field, QPDFObjectHandle wid
     const std::string stateText = NameAsText(onState);
     QPDFObjectHandle opt = field.getInheritableFieldValue("/Opt");
     if (!opt.isArray()) return stateText;
-    QPDFObjectHandle kids = Entry(widget, {"/Parent", "/Kids"});
-    int index = 0;
-    if (kids.isArray()) {
-        index = -1;
-        for (int i = 0; i < kids.getArrayNItems(); ++i) {
-            if (kids.getArrayItem(i).getObjGen() == widget.getObjGen()) index = i;
-        }
-    }
+    const int index = PlaceAmongKids(widget);
     if (index < 0 || index >= opt.getArrayNItems() || !opt.getArrayItem(index).isString())
         return stateText;
     return opt.getArrayItem(index).getUTF8Value();
@@ -151,6 +154,19 @@ void DescribeField(QPDFAcroFormDocumentHelper& acroForm, QPDFFormFieldObjectHelp
 }
 
 }  // namespace
+
+std::string OnStateOf(QPDFObjectHandle widget) {
+    std::string state = StateAmong(Entry(widget, {"/AP", "/N"}));
+    if (state.empty()) state = StateAmong(Entry(widget, {"/AP", "/D"}));
+    QPDFObjectHandle current = Entry(widget, {"/AS"});
+    if (state.empty() && current.isName() && current.getName() != "/Off" && current.getName().size() > 1)
+        state = current.getName().substr(1);
+    QPDFFormFieldObjectHelper field(widget);
+    const int index = PlaceAmongKids(widget);
+    if (state.empty() && field.getInheritableFieldValue("/Opt").isArray() && index >= 0)
+        state = std::to_string(index);
+    return state;
+}
 
 InspectedForm InspectForm(QPDF& document) {
     InspectedForm form;

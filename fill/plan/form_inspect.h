@@ -30,6 +30,13 @@ struct InspectedForm {
 // qpdf's exceptions pass through.
 InspectedForm InspectForm(QPDF& document);
 
+// The on state of a check box's or radio button's widget, without its "/":
+// the state other than Off among its normal appearances, else among its
+// down appearances (/AP /D), else its state (/AS) when not Off, else, where
+// the field has options (/Opt), the widget's place among its parent's kids
+// ("0", "1", ...). Empty when nothing names one.
+std::string OnStateOf(QPDFObjectHandle widget);
+
 // A name of the file (without its "/") as text: UTF-8 when its bytes are
 // UTF-8, else read as PDFDocEncoding.
 std::string NameAsText(const std::string& name);

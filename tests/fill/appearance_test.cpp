@@ -4,6 +4,7 @@
 #include "fill/appearance/appearance_fonts.h"
 #include "fill/appearance/appearance_layout.h"
 #include "fill/appearance/appearance_stream.h"
+#include "fill/appearance/button_appearance.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,25 @@ TEST(TextLayout, WrapsAtSpacesAndLineBreaks) {
         {U"a\r\nb\rc", 5000, {U"a", U"b", U"c"}},
         {U"", 5000, {U""}},
         {U"ab", 100, {U"a", U"b"}},  // at least one character a line
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapText(kFont, c.text, c.width), c.lines) << c.width;
+}
+
+// Amounts, signs and one-letter words stay with what follows, as Czech
+// typesetting keeps them; where nothing else fits, any space breaks.
+TEST(TextLayout, KeepsAmountsAndOneLetterWordsWithTheNextWord) {
+    const struct {
+        std::u32string text;
+        double width;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {U"celkem 1 234 567,89 Kč", 7000, {U"celkem", U"1 234 567,89 Kč"}},  // digit groups and Kč
+        {U"celkem 567,89 Kč", 7000, {U"celkem", U"567,89 Kč"}},              // before Kč
+        {U"sleva 15 %", 4000, {U"sleva", U"15 %"}},                          // before %
+        {U"bydlí v Praze", 4000, {U"bydlí", U"v Praze"}},                    // after v
+        {U"A i K z", 1500, {U"A i", U"K z"}},                                // capitals too, any space at last
+        {U"ve městě", 3000, {U"ve", U"městě"}},                              // two letters: a break
+        {U"1\u00A0234", 1500, {U"1\u00A02", U"34"}},                         // a no-break space never breaks
     };
     for (const auto& c : cases) EXPECT_EQ(WrapText(kFont, c.text, c.width), c.lines) << c.width;
 }
@@ -196,6 +216,9 @@ TEST(TextFit, ShrinksToTheWidthDownToTheSmallestSize) {
     const TextLayout tooLong = LayOutText(box, {TextMode::singleLine, amount + amount, 14, 2, 0}, kFont);
     EXPECT_NEAR(tooLong.fontSize, 14 * 0.6, 1e-9);
     EXPECT_TRUE(tooLong.cut);
+    // Characters of 4.2 points from 3: the 15th starts at 61.8, before the
+    // border at 63; the others are left out of the content.
+    EXPECT_EQ(tooLong.runs[0].text, (amount + amount).substr(0, 15));
     // Never under 4 points, and a size asked for below that stays.
     const std::u32string longer = amount + amount + amount + amount;
     EXPECT_EQ(LayOutText(box, {TextMode::singleLine, longer, 5, 0, 0}, kFont).fontSize, 4);
@@ -219,9 +242,18 @@ TEST(TextFit, EveryLineOfSeveralShows) {
     EXPECT_FALSE(three.cut);
     EXPECT_EQ(LayOutText({200, 100, 1}, {TextMode::multiLine, U"a\nb\nc", 8, 0, 0}, kAccentFont).fontSize, 8);
 
+    // Past the smallest size, whole lines only: at 4.8 points a line takes
+    // 5.52, the fourth would reach below the border; four are left out.
     const TextLayout seven = LayOutText(box, {TextMode::multiLine, U"1\n2\n3\n4\n5\n6\n7", 8, 0, 0}, kAccentFont);
     EXPECT_NEAR(seven.fontSize, 4.8, 1e-9);
     EXPECT_TRUE(seven.cut);
+    ASSERT_EQ(seven.runs.size(), 3u);
+    EXPECT_EQ(seven.runs.back().text, U"3");
+    EXPECT_GE(InkBottom(seven, seven.runs.back()), 1 - 1e-9);
+    EXPECT_EQ(seven.hiddenLines, 4);
+    // Empty lines left out are not counted.
+    EXPECT_EQ(LayOutText(box, {TextMode::multiLine, U"1\n2\n3\n4\n\n\n7", 8, 0, 0}, kAccentFont).hiddenLines, 2);
+    EXPECT_EQ(three.hiddenLines, 0);
     // A form asking for an absurd size is answered in a few steps.
     const TextLayout huge = LayOutText(box, {TextMode::multiLine, U"a\nb", 1e9, 0, 0}, kAccentFont);
     EXPECT_NEAR(huge.fontSize, 6e8, 1);
@@ -234,6 +266,20 @@ TEST(TextFit, CombCellsShrinkLikeOneLine) {
     EXPECT_NEAR(comb.fontSize, 14, 1e-9);
     EXPECT_FALSE(comb.cut);
     EXPECT_TRUE(LayOutText({35, 20, 1}, {TextMode::comb, U"123456", 10, 0, 5}, kFont).cut);
+}
+
+// A comb of size 0 fills its cells: 12 points high, a border of 1 and half
+// a point above and below leave 9 for ink from -200 to 800; in cells of 4
+// points, a character 500 wide fits at 8. A size asked for stays.
+TEST(TextFit, CombOfSizeZeroFillsItsCells) {
+    const struct {
+        double width, size, expected;
+    } cases[] = {{100, 0, 9}, {40, 0, 8}, {100, 7, 7}, {100, 10, 10}};
+    for (const auto& c : cases) {
+        const TextLayout comb = LayOutText({c.width, 12, 1}, {TextMode::comb, U"1234", c.size, 0, 10}, kFont);
+        EXPECT_NEAR(comb.fontSize, c.expected, 1e-9) << c.width << " " << c.size;
+        EXPECT_FALSE(comb.cut);
+    }
 }
 
 // The encodings of the form's standard fonts: a base encoding with the
@@ -293,6 +339,27 @@ TEST(AppearanceStream, BackgroundAndBorder) {
     EXPECT_EQ(BoxDrawing({{}, {0}, 2, 'U'}, 20, 10), "0 G\n2 w\n0 1 m 20 1 l S\n");
     EXPECT_EQ(BoxDrawing({{0, 0, 0, 0}, {}, 1, 'S'}, 20, 10), "0 0 0 0 k\n0 0 20 10 re f\n");
     EXPECT_EQ(BoxDrawing({{0.5, 0.5}, {}, 1, 'S'}, 20, 10), "");  // two components are no colour
+}
+
+// A check box's mark: the ZapfDingbats check (ink from 36 to 811 across
+// and -13 to 706 up, in thousandths) centred in the box; off, only the box.
+TEST(ButtonAppearance, MarkCentredOnTheBox) {
+    const WidgetLook none{{}, {}, 1, 'S'};
+    EXPECT_EQ(ButtonContent({false, '4', 8, "0 g"}, none, 20, 20, true, "ZaDb"),
+              "q\nBT\n/ZaDb 8 Tf\n0 g\n1 0 0 1 6.61 7.23 Tm\n(4) Tj\nET\nQ\n");
+    EXPECT_EQ(ButtonContent({false, '4', 8, "0 g"}, none, 20, 20, false, "ZaDb"), "");
+    // A size of 0, or one too large: as large as fits a point inside the
+    // border: 16 points across for the check's 775 thousandths.
+    const WidgetLook framed{{1}, {0}, 1, 'S'};
+    for (double size : {0.0, 50.0}) {
+        const std::string content = ButtonContent({false, '4', size, "0 g"}, framed, 20, 20, true, "ZaDb");
+        EXPECT_EQ(content.rfind("1 g\n0 0 20 20 re f\n0 G\n1 w\n0.5 0.5 19 19 re S\n", 0), 0u) << content;
+        EXPECT_NE(content.find("/ZaDb 20.65 Tf"), std::string::npos) << content;
+    }
+    // A radio button's background and border are round.
+    const std::string radio = ButtonContent({true, 'l', 0, "0 0 1 rg"}, framed, 20, 20, true, "ZaDb");
+    EXPECT_EQ(radio.rfind("1 g\n20 10 m\n20 15.52 15.52 20 10 20 c\n", 0), 0u) << radio;
+    EXPECT_NE(radio.find("0 0 1 rg\n1 0 0 1"), std::string::npos) << radio;
 }
 
 TEST(AppearanceStream, Numbers) {

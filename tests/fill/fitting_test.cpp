@@ -174,7 +174,7 @@ TEST(FillFitting, ValuesNotShownWholeAreNamed) {
                  dir / "out.pdf");
     const std::vector<FieldProblem> expected = {{FieldProblem::Kind::notDrawn, "Nazev", "日"},
                                                 {FieldProblem::Kind::cutOff, "Castka", tooLong},
-                                                {FieldProblem::Kind::cutOff, "Adresa", "1\n2\n3\n4\n5\n6\n7"}};
+                                                {FieldProblem::Kind::linesHidden, "Adresa", "4"}};
     EXPECT_EQ(problems, expected);
 }
 
