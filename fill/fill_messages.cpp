@@ -46,6 +46,9 @@ std::string EnglishProblem(const FieldProblem& p) {
         case FieldProblem::Kind::cutOff:
             return field + "the value \"" + ShortenedForMessage(p.value) +
                    "\" does not fit, even in small letters; part of it is not shown";
+        case FieldProblem::Kind::fontTooLarge:
+            return field + "the form's font \"" + ShortenedForMessage(p.value) +
+                   "\" is too large to use (over 32 MB); drawn in DejaVu Sans";
     }
     return field;
 }

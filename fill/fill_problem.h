@@ -14,8 +14,10 @@ struct FieldProblem {
         notDrawn,       // characters no font of the copy has, drawn as "?"; value: those characters
         cutOff,         // the value does not fit its field even in the smallest letters: part of it
                         // is not shown
+        fontTooLarge,   // the form's font for the field holds a program too large to use: the
+                        // value is drawn in our own font; value: the font's name
     };
-    static constexpr Kind kLastKind = Kind::cutOff;
+    static constexpr Kind kLastKind = Kind::fontTooLarge;
     Kind kind;
     std::string field;
     std::string value;

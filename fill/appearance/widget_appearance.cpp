@@ -328,6 +328,7 @@ void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, Q
     const FontChoice choice = FontFor(shown, da, old.resources);
     for (char32_t c : choice.missing)
         if (drawing.missing.find(c) == std::u32string::npos) drawing.missing += c;
+    if (!choice.tooLarge.empty()) drawing.tooLarge = choice.tooLarge;
 
     Placement place = PlacementOf(widget, old);
     const WidgetLook look = LookOf(widget);

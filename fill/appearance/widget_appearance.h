@@ -20,6 +20,7 @@ struct FieldDrawing {
     std::u32string missing;  // characters no font had, drawn as "?" (each once)
     bool cut = false;        // a widget shows only part of the value, even at the smallest size
     std::string text;        // the value as it was to be shown (UTF-8), when cut
+    std::string tooLarge;    // the form's font, when its program was too large to use
 };
 
 // A field drawn in the embedded font gets a default appearance (/DA) that

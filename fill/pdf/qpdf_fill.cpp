@@ -35,6 +35,7 @@ void Draw(QPDF& document, const InspectedForm& form, const FillPlan& plan, std::
         const FieldDrawing drawing = writer.DrawField(*form.model.Find(name), form.objects.at(name));
         if (!drawing.missing.empty())
             problems.push_back({FieldProblem::Kind::notDrawn, name, EncodeUtf8(drawing.missing)});
+        if (!drawing.tooLarge.empty()) problems.push_back({FieldProblem::Kind::fontTooLarge, name, drawing.tooLarge});
         if (drawing.cut) cut.push_back({FieldProblem::Kind::cutOff, name, drawing.text});
     }
     problems.insert(problems.end(), cut.begin(), cut.end());
