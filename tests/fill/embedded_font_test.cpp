@@ -311,5 +311,46 @@ TEST_F(DamagedFormFont, TooLargeProgramIsNamedInTheProblems) {
     EXPECT_GT(viewtest::DarkPixels(out(), viewtest::FieldBox(out(), "Pismo")), 20);
 }
 
+// A widget with resources of its own (an old shared /DR whose /Helv has no
+// encoding) and a parent with its own: a value drawn in DejaVu Sans is named
+// in each, so that a viewer that resolves /DA there keeps its letters.
+TEST(OwnResources, EveryResourcesOfTheWidgetNameOurFont) {
+    viewtest::TempDir dir;
+    const std::string form = dir / "form.pdf", out = dir / "filled.pdf";
+    {
+        QPDF pdf;
+        pdf.processFile(viewtest::Fixture("forms/allfields.pdf").c_str());
+        QPDFObjectHandle shared = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+        QPDFObjectHandle parent = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /T (Osoba) >>"));
+        parent.replaceKey("/DR", shared);
+        QPDFObjectHandle fields = Entry(pdf.getRoot(), {"/AcroForm", "/Fields"});
+        for (int i = 0; i < fields.getArrayNItems(); ++i) {
+            QPDFObjectHandle field = fields.getArrayItem(i);
+            if (!Entry(field, {"/T"}).isString() || Entry(field, {"/T"}).getUTF8Value() != "Jmeno") continue;
+            field.replaceKey("/DR", shared);
+            field.replaceKey("/Parent", parent);
+            parent.replaceKey("/Kids", QPDFObjectHandle::newArray({field}));
+            fields.setArrayItem(i, parent);
+        }
+        QPDFWriter writer(pdf, form.c_str());
+        writer.write();
+    }
+    EXPECT_TRUE(FillForm(form, {{"Osoba.Jmeno", {"Přemysl Ňachal"}}}, out).empty());
+    QPDF pdf;
+    pdf.processFile(out.c_str());
+    QPDFObjectHandle parent = Entry(pdf.getRoot(), {"/AcroForm", "/Fields"}).getArrayItem(0);
+    QPDFObjectHandle widget = Entry(parent, {"/Kids"}).getArrayItem(0);
+    ASSERT_TRUE(Entry(widget, {"/DA"}).isString());
+    const std::string da = Entry(widget, {"/DA"}).getStringValue();
+    ASSERT_EQ(da.rfind("/PdfformSans", 0), 0u) << da;
+    QPDFObjectHandle ours = Entry(pdf.getRoot(), {"/AcroForm", "/DR", "/Font", "/PdfformSans"});
+    ASSERT_TRUE(ours.isDictionary());
+    for (QPDFObjectHandle holder : {widget, parent}) {
+        EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/PdfformSans"}).isSameObjectAs(ours));
+        EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/Helv"}).isDictionary());  // the rest kept
+    }
+}
+
 }  // namespace
 }  // namespace pdfform

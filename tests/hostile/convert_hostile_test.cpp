@@ -226,8 +226,8 @@ TEST(ConvertHostileForms, FormFontsTooLargeOrDamaged) {
     const std::string font = std::string(PDFFORM_TEST_DATA) + "/forms/dejavu-sans-subset.ttf";
     const std::string makeForm = python + " " + Quoted(std::string(PDFFORM_TEST_SOURCE) + "/hostile/font_form.py");
     const std::string damage = python + " " + Quoted(std::string(PDFFORM_TEST_SOURCE) + "/fill/damage_font.py");
-    const std::string tooLarge = "pdfform-convert: warning: field \"Jmeno\": the form's font \"ABCDEF+Pismo\" is too large to "
-                                 "use (over 32 MB); drawn in DejaVu Sans\n";
+    const std::string tooLarge = "pdfform-convert: warning: field \"Jmeno\": the form's font \"ABCDEF+Pismo\" is "
+                                 "too large to use (over 32 MB); drawn in DejaVu Sans\n";
     const std::pair<std::string, std::string> cases[] = {
         {makeForm + " form.PDF --zeros 256 " + Quoted(font), tooLarge},
         {damage + " " + Quoted(font) + " cut.ttf cut Č && " + makeForm + " form.PDF cut.ttf && rm cut.ttf", ""},
