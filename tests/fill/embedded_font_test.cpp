@@ -269,9 +269,10 @@ protected:
                                      QPDFObjectHandle::newNull());
         else
             stream.replaceStreamData(program, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-        QPDFWriter writer(pdf, form().c_str());
+        const std::string path = form();  // the writer keeps the name until it writes
+        QPDFWriter writer(pdf, path.c_str());
         writer.write();
-        return FillForm(form(), {{"Pismo", {"Čížek"}}}, out());
+        return FillForm(path, {{"Pismo", {"Čížek"}}}, out());
     }
     std::string form() const { return dir_ / "form.pdf"; }
     std::string out() const { return dir_ / "filled.pdf"; }
