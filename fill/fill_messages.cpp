@@ -49,6 +49,9 @@ std::string EnglishProblem(const FieldProblem& p) {
         case FieldProblem::Kind::linesHidden:
             return field + "the value does not fit, even in small letters; " + p.value +
                    (p.value == "1" ? " line is" : " lines are") + " not shown";
+        case FieldProblem::Kind::fontTooLarge:
+            return field + "the form's font \"" + ShortenedForMessage(p.value) +
+                   "\" is too large to use (over 32 MB); drawn in DejaVu Sans";
     }
     return field;
 }

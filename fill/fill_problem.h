@@ -16,8 +16,10 @@ struct FieldProblem {
                         // is not shown
         linesHidden,    // a value of several lines does not fit its field even in the smallest
                         // letters: its last lines are not shown; value: how many (digits)
+        fontTooLarge,   // the form's font for the field holds a program too large to use: the
+                        // value is drawn in our own font; value: the font's name
     };
-    static constexpr Kind kLastKind = Kind::linesHidden;
+    static constexpr Kind kLastKind = Kind::fontTooLarge;
     Kind kind;
     std::string field;
     std::string value;

@@ -13,7 +13,10 @@
 // stands; with it set (n is then the other 15 bits), it is a recipe that
 // BuiltXfdf turns into a well-formed XFDF file, so that mutations reach the
 // fill with fields nested in each other, long names, many values and rich
-// text of styled runs nested deep, as pdfform writes them.
+// text of styled runs nested deep, as pdfform writes them. A form side that
+// begins with "%FONT" is a font program instead (see FormWithFont): the
+// target puts it into a small form of one field, uncompressed, so that
+// mutations reach the program's tables and glyphs.
 
 #include "fuzz/require.h"
 #include "fuzz/work_folder.h"
@@ -25,6 +28,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -141,6 +146,45 @@ private:
     int open_ = 0;
 };
 
+// A form of one field, "Jmeno", in a font whose program is the rest of the
+// bytes after "%FONT" and a kind byte: bits 0 and 1 the program's kind
+// (TrueType, Type 1, CFF, OpenType), bit 2 a symbolic font, bit 3 no
+// /Widths (the program's own), bit 4 an encoding without /Differences.
+std::string FormWithFont(std::string_view side) {
+    const unsigned kind = side.size() > 5 ? static_cast<unsigned char>(side[5]) : 0;
+    const std::string_view program = side.size() > 6 ? side.substr(6) : std::string_view();
+    static const char* const kFiles[] = {"/FontFile2", "/FontFile", "/FontFile3", "/FontFile3"};
+    static const char* const kSubtypes[] = {"", "", " /Subtype /Type1C", " /Subtype /OpenType"};
+    std::string widths;
+    for (int code = 32; code < 256; ++code) widths += code % 16 == 0 ? "\n600" : " 600";
+    const std::string differences = (kind & 16) ? "" : " /Differences [200 /Ccaron 232 /ccaron 216 /Rcaron 248 /rcaron]";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DR << /Font << /F1 5 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Jmeno) /Rect [10 10 290 60] /P 3 0 R /Ff 4096 "
+        "/DA (/F1 0 Tf 0 g) >>",
+        std::string("<< /Type /Font /Subtype ") + ((kind & 3) == 0 ? "/TrueType" : "/Type1") +
+            " /BaseFont /ABCDEF+Fuzz /FontDescriptor 6 0 R /Encoding << /BaseEncoding /WinAnsiEncoding" +
+            differences + " >>" + ((kind & 8) ? "" : " /FirstChar 32 /Widths [" + widths + "]") + " >>",
+        std::string("<< /Type /FontDescriptor /FontName /ABCDEF+Fuzz /Flags ") + ((kind & 4) ? "4" : "32") +
+            " /FontBBox [-200 -250 1200 950] /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 " +
+            kFiles[kind & 3] + " 7 0 R >>",
+        "<< /Length " + std::to_string(program.size()) + kSubtypes[kind & 3] + " >>\nstream\n" +
+            std::string(program) + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.7\n";
+    std::string xref = "xref\n0 8\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < std::size(objects); ++i) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+        xref += entry;
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t start = pdf.size();
+    return pdf + xref + "trailer\n<< /Size 8 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+}
+
 }  // namespace
 
 namespace {
@@ -178,7 +222,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string form = WorkPath() + "/form.pdf";
     const std::string copy = WorkPath() + "/copy.pdf";
-    WriteBytes(form, input.substr(xfdfLength));
+    const std::string_view formSide = input.substr(xfdfLength);
+    if (formSide.substr(0, 5) == "%FONT")
+        WriteBytes(form, FormWithFont(formSide));
+    else
+        WriteBytes(form, formSide);
     std::string errors;
     pdfform::FillIsolation how;
     how.limits.time = std::chrono::seconds(5);

@@ -5,6 +5,7 @@
 #   libjpeg-turbo  without its assembler parts
 #   qpdf           with its own crypto (no GnuTLS or OpenSSL for Windows)
 #   expat
+#   freetype       the font engine alone: no HarfBuzz, PNG, bzip2 or Brotli
 # They are built once into a cache folder named after their versions and
 # this script, and reused from there. Prints that folder (the prefix with
 # include/, lib/ and lib/pkgconfig/) as its only line on standard output;
@@ -23,7 +24,8 @@ say() { echo "build-windows-libs: $*" >&2; }
 # The source packages of Debian 12 that are built, with their versions. When
 # the archive no longer has that version, the newest one of the same
 # upstream version is taken.
-sources=("libjpeg-turbo 1:2.1.5-2" "qpdf 11.3.0-1+deb12u1" "expat 2.5.0-1+deb12u2")
+sources=("libjpeg-turbo 1:2.1.5-2" "qpdf 11.3.0-1+deb12u1" "expat 2.5.0-1+deb12u2"
+         "freetype 2.12.1+dfsg-5+deb12u4")
 
 bash "$here/install-deps.sh" windows windows-libs >&2
 
@@ -200,6 +202,12 @@ sed -i 's/\bAdvapi32\b/advapi32/g' "$src/CMakeLists.txt"
 targets=libqpdf component=dev cmake_build qpdf "$src" \
   -DBUILD_STATIC_LIBS=ON -DUSE_IMPLICIT_CRYPTO=OFF -DREQUIRE_CRYPTO_NATIVE=ON \
   -DBUILD_DOC=OFF -DINSTALL_EXAMPLES=OFF -DINSTALL_MANUAL=OFF -DINSTALL_CMAKE_PACKAGE=OFF
+
+src=$(fetch freetype "${version[freetype]}")
+# Only what reads a form's font programs: zlib is Debian's mingw-w64 build.
+cmake_build freetype "$src" \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
+  -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include"
 
 # qpdf's random numbers come from the system's crypto provider.
 grep -q '^Libs.private:' "$prefix/lib/pkgconfig/libqpdf.pc" ||

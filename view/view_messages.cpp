@@ -41,6 +41,7 @@ std::string CzechProblem(const FieldProblem& p) {
             return FormatText(VIEW_TEXT_NOT_DRAWN, name, CharactersForMessage(p.value, "„", "“").c_str());
         case FieldProblem::Kind::cutOff: return FormatText(VIEW_TEXT_CUT_OFF, name, value.c_str());
         case FieldProblem::Kind::linesHidden: return FormatText(VIEW_TEXT_LINES_HIDDEN, name, value.c_str());
+        case FieldProblem::Kind::fontTooLarge: return FormatText(VIEW_TEXT_FONT_TOO_LARGE, name, value.c_str());
     }
     return {};
 }

@@ -31,6 +31,7 @@
 #define VIEW_TEXT_NOT_DRAWN "Pole „%s“: znaky %s nelze zobrazit, místo nich je zobrazen otazník."
 #define VIEW_TEXT_CUT_OFF "Pole „%s“: hodnota „%s“ se do pole nevejde ani zmenšeným písmem, část z ní není vidět."
 #define VIEW_TEXT_LINES_HIDDEN "Pole „%s“: hodnota se do pole nevejde ani zmenšeným písmem; počet řádků, které nejsou vidět: %s."
+#define VIEW_TEXT_FONT_TOO_LARGE "Pole „%s“: písmo formuláře „%s“ je příliš velké (přes 32 MB), hodnota je zobrazena písmem DejaVu Sans."
 #define VIEW_TEXT_FILLING "Vyplňuji PDF tiskopis…"
 #define VIEW_TEXT_COPIES_LEFT "Některé vyplněné PDF sestavy nelze smazat!\r\n\r\n"
 #define VIEW_TEXT_MORE_PROBLEMS "Dalších nevyplněných hodnot: %zu."

@@ -1,6 +1,7 @@
 #include "fill/appearance/appearance_fonts.h"
 
 #include "fill/appearance/embedded_form_font.h"
+#include "fill/appearance/font_program.h"
 #include "fill/pdf/qpdf_form.h"
 
 #include <algorithm>
@@ -263,15 +264,19 @@ bool FontShelf::ChooseStandard(QPDFObjectHandle formFont, FontChoice& choice) {
 
 // A font embedded in the form, where it draws every character of the text.
 bool FontShelf::ChooseFormProgram(QPDFObjectHandle formFont, FontChoice& choice) {
-    std::shared_ptr<const EmbeddedFormFont> program = FormProgram(formFont);
-    if (!program) return false;
+    FormFont program = FormProgram(formFont);
+    if (program.tooLarge) {
+        QPDFObjectHandle base = Entry(formFont, {"/BaseFont"});
+        choice.tooLarge = base.isName() ? base.getName().substr(1) : "?";
+    }
+    if (!program.font) return false;
     std::uint8_t code = 0;
     const bool drawable = std::all_of(choice.text.begin(), choice.text.end(), [&](char32_t c) {
-        return c == U'\n' || c == U'\r' || program->CodeOf(c, code);
+        return c == U'\n' || c == U'\r' || program.font->CodeOf(c, code);
     });
     if (!drawable) return false;
     choice.font.object_ = formFont;
-    choice.font.formProgram_ = std::move(program);
+    choice.font.formProgram_ = std::move(program.font);
     return true;
 }
 
@@ -302,13 +307,48 @@ std::shared_ptr<const ByteEncoding> FontShelf::FontEncoding(QPDFObjectHandle for
     return encodings_[id] = EncodingOf(encoding);
 }
 
-std::shared_ptr<const EmbeddedFormFont> FontShelf::FormProgram(QPDFObjectHandle formFont) {
-    if (!formFont.isDictionary()) return nullptr;
-    if (!formFont.isIndirect()) return ReadEmbeddedFormFont(formFont);
-    const QPDFObjGen id = formFont.getObjGen();
-    const auto known = formPrograms_.find(id);
-    if (known != formPrograms_.end()) return known->second;
-    return formPrograms_[id] = ReadEmbeddedFormFont(formFont);
+FontShelf::FormFont FontShelf::FormProgram(QPDFObjectHandle formFont) {
+    if (!formFont.isDictionary()) return {};
+    if (formFont.isIndirect()) {
+        const QPDFObjGen id = formFont.getObjGen();
+        const auto known = formFonts_.find(id);
+        if (known != formFonts_.end()) return known->second;
+        return formFonts_[id] = ReadFormFont(formFont);
+    }
+    for (const auto& [dictionary, font] : directFormFonts_)
+        if (dictionary.isSameObjectAs(formFont)) return font;
+    directFormFonts_.emplace_back(formFont, ReadFormFont(formFont));
+    return directFormFonts_.back().second;
+}
+
+FontShelf::FormFont FontShelf::ReadFormFont(QPDFObjectHandle formFont) {
+    QPDFObjectHandle stream = FormFontProgram(formFont);
+    if (!stream.isStream()) return {};
+    FormFont out;
+    const std::shared_ptr<FontProgram> program = OpenProgram(stream, out.tooLarge);
+    if (program) out.font = ReadEmbeddedFormFont(formFont, *program);
+    return out;
+}
+
+// The program of that stream, decoded once while the programs kept stay
+// small enough; null when it cannot be used.
+std::shared_ptr<FontProgram> FontShelf::OpenProgram(QPDFObjectHandle stream, bool& tooLarge) {
+    const QPDFObjGen id = stream.getObjGen();
+    const auto known = programs_.find(id);
+    if (known != programs_.end()) {
+        tooLarge = known->second.tooLarge;
+        return known->second.program;
+    }
+    FontProgram::Status status = FontProgram::Status::unreadable;
+    std::shared_ptr<FontProgram> program = FontProgram::Open(stream, status);
+    ++decoded_;
+    tooLarge = status == FontProgram::Status::tooLarge;
+    const std::size_t size = program ? program->Size() : 0;
+    if (size <= kKeptProgramBytes - keptBytes_) {
+        programs_[id] = {program, tooLarge};
+        keptBytes_ += size;
+    }
+    return program;
 }
 
 QPDFObjectHandle FontShelf::WithEncoding(QPDFObjectHandle formFont) {

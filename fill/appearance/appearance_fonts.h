@@ -2,11 +2,13 @@
 // (Helvetica, Times, Courier, not embedded) is used where its encoding has
 // every character of the text: the encoding its dictionary names (a base
 // encoding with the glyphs its /Differences put in), or WinAnsiEncoding
-// added to a copy of it where it names none. A TrueType font embedded in the
-// form is used where its encoding and its program draw every character (see
-// embedded_form_font.h). Otherwise our own embedded font (DejaVu Sans) is
-// used, added to the document once and shared by every appearance;
-// characters it lacks are drawn as "?".
+// added to a copy of it where it names none. A font embedded in the form
+// (TrueType, Type 1, CFF, OpenType) is used where its encoding and its
+// program draw every character (see embedded_form_font.h). Otherwise our
+// own embedded font (DejaVu Sans) is used, added to the document once and
+// shared by every appearance; characters it lacks are drawn as "?". Each
+// font program is decoded once, however many fields use it and whether its
+// font dictionary is an object of its own or written inside another.
 #pragma once
 
 #include "fill/appearance/appearance_layout.h"
@@ -24,6 +26,7 @@
 namespace pdfform {
 
 struct EmbeddedFormFont;
+class FontProgram;
 
 // A single-byte encoding of a font: byte -> character (0: none), and the
 // character -> byte table drawn with (sorted by character; the lowest byte
@@ -71,6 +74,7 @@ struct FontChoice {
     DrawingFont font;
     std::u32string text;     // what was asked, with characters no font has as "?"
     std::u32string missing;  // those characters, each once, in order
+    std::string tooLarge;    // the form's font, by name, when its program was too large to use
 };
 
 class FontShelf {
@@ -82,11 +86,19 @@ public:
     // embedded font is DejaVu Sans Bold where formFont is bold.
     FontChoice Choose(QPDFObjectHandle formFont, const std::u32string& text);
 
+    // How many times a font program of the form was decoded.
+    std::size_t ProgramsDecoded() const { return decoded_; }
+
 private:
+    // A form's font as read: null where it is not drawn with.
+    struct FormFont {
+        std::shared_ptr<const EmbeddedFormFont> font;
+        bool tooLarge = false;  // its program is too large to use
+    };
     QPDFObjectHandle EmbeddedFont(const fontdata::SansFace& face);
     QPDFObjectHandle WithEncoding(QPDFObjectHandle formFont);
     std::shared_ptr<const ByteEncoding> FontEncoding(QPDFObjectHandle formFont);
-    std::shared_ptr<const EmbeddedFormFont> FormProgram(QPDFObjectHandle formFont);
+    FormFont FormProgram(QPDFObjectHandle formFont);
     bool ChooseStandard(QPDFObjectHandle formFont, FontChoice& choice);
     bool ChooseFormProgram(QPDFObjectHandle formFont, FontChoice& choice);
 
@@ -94,7 +106,21 @@ private:
     std::map<const fontdata::SansFace*, QPDFObjectHandle> embedded_;
     std::map<QPDFObjGen, QPDFObjectHandle> withEncoding_;
     std::map<QPDFObjGen, std::shared_ptr<const ByteEncoding>> encodings_;
-    std::map<QPDFObjGen, std::shared_ptr<const EmbeddedFormFont>> formPrograms_;  // null: not drawn with
+    FormFont ReadFormFont(QPDFObjectHandle formFont);
+    std::shared_ptr<FontProgram> OpenProgram(QPDFObjectHandle stream, bool& tooLarge);
+    // By object, and those written inside other objects one by one.
+    std::map<QPDFObjGen, FormFont> formFonts_;
+    std::vector<std::pair<QPDFObjectHandle, FormFont>> directFormFonts_;
+    // The decoded programs kept for other font dictionaries that share
+    // them, by stream, up to kKeptProgramBytes in all.
+    static constexpr std::size_t kKeptProgramBytes = std::size_t{64} << 20;
+    struct KeptProgram {
+        std::shared_ptr<FontProgram> program;  // null: not usable
+        bool tooLarge = false;
+    };
+    std::map<QPDFObjGen, KeptProgram> programs_;
+    std::size_t keptBytes_ = 0;
+    std::size_t decoded_ = 0;
 };
 
 // The character a glyph name stands for ("ccaron", "uni010D", "u010D"), or

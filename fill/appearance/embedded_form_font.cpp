@@ -1,12 +1,10 @@
 #include "fill/appearance/embedded_form_font.h"
 
+#include "fill/appearance/font_program.h"
 #include "fill/pdf/qpdf_form.h"
-#include "fill/appearance/truetype_program.h"
-
-#include <qpdf/Buffer.hh>
 
 #include <algorithm>
-#include <exception>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,31 +23,28 @@ bool IsSymbolic(QPDFObjectHandle font) {
     return (value & kSymbolicFlag) != 0 && (value & kNonsymbolicFlag) == 0;
 }
 
-// The bytes of the font's /FontFile2, decoded; empty when it cannot be read.
-std::string ProgramBytes(QPDFObjectHandle font) {
-    QPDFObjectHandle file = Entry(font, {"/FontDescriptor", "/FontFile2"});
-    if (!file.isStream()) return {};
-    try {
-        const std::shared_ptr<Buffer> data = file.getStreamData(qpdf_dl_generalized);
-        return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-    } catch (const std::exception&) {
-        return {};
-    }
+bool IsTrueType(QPDFObjectHandle font) { return Entry(font, {"/Subtype"}).isNameAndEquals("/TrueType"); }
+
+bool IsSimpleFont(QPDFObjectHandle font) {
+    QPDFObjectHandle subtype = Entry(font, {"/Subtype"});
+    return subtype.isNameAndEquals("/TrueType") || subtype.isNameAndEquals("/Type1") ||
+           subtype.isNameAndEquals("/MMType1");
 }
 
-// The widths of /Widths, from /FirstChar on, by code (0: none).
-std::array<double, 256> WidthsOf(QPDFObjectHandle font) {
-    std::array<double, 256> widths{};
+// The widths of /Widths, from /FirstChar on, by code (0: none); false when
+// the font has no /Widths.
+bool WidthsOf(QPDFObjectHandle font, std::array<double, 256>& widths) {
     QPDFObjectHandle first = Entry(font, {"/FirstChar"});
     QPDFObjectHandle array = Entry(font, {"/Widths"});
-    if (!first.isInteger() || !array.isArray() || first.getIntValue() < 0 || first.getIntValue() > 255) return widths;
+    if (!array.isArray()) return false;
+    if (!first.isInteger() || first.getIntValue() < 0 || first.getIntValue() > 255) return true;
     auto code = static_cast<std::size_t>(first.getIntValue());
     for (QPDFObjectHandle item : array.aitems()) {
         if (code >= widths.size()) break;
         const double width = item.isNumber() ? item.getNumericValue() : 0;
         widths[code++] = width > 0 && width <= kLargestWidth ? width : 0;
     }
-    return widths;
+    return true;
 }
 
 std::uint8_t MacRomanCode(char32_t c) {
@@ -58,13 +53,13 @@ std::uint8_t MacRomanCode(char32_t c) {
     return 0;
 }
 
-// The glyph viewers draw for code (the character c): a symbolic font by its
-// code (as 0xF000 + code where both give one, only when they agree), an
-// ordinary one by the character.
-std::uint16_t GlyphOf(const TrueTypeProgram& program, bool symbolic, std::uint8_t code, char32_t c) {
+// The glyph viewers draw for code (the character c) of a TrueType font: a
+// symbolic font by its code (as 0xF000 + code where both give one, only
+// when they agree), an ordinary one by the character.
+unsigned CharacterMapGlyph(const FontProgram& program, bool symbolic, std::uint8_t code, char32_t c) {
     if (symbolic && program.Has(CharacterMap::windowsSymbol)) {
-        const std::uint16_t high = program.Glyph(CharacterMap::windowsSymbol, 0xF000u + code);
-        const std::uint16_t low = program.Glyph(CharacterMap::windowsSymbol, code);
+        const unsigned high = program.Glyph(CharacterMap::windowsSymbol, 0xF000u + code);
+        const unsigned low = program.Glyph(CharacterMap::windowsSymbol, code);
         return high == 0 || low == 0 || high == low ? std::max(high, low) : 0;
     }
     if (symbolic) return program.Glyph(CharacterMap::macRoman, code);
@@ -73,24 +68,61 @@ std::uint16_t GlyphOf(const TrueTypeProgram& program, bool symbolic, std::uint8_
     return mac != 0 ? program.Glyph(CharacterMap::macRoman, mac) : 0;
 }
 
+// The glyph names that /Differences gives codes ("" where it gives none).
+std::array<std::string, 256> DifferenceNames(QPDFObjectHandle encoding) {
+    std::array<std::string, 256> names;
+    QPDFObjectHandle differences = Entry(encoding, {"/Differences"});
+    if (!differences.isArray()) return names;
+    long long code = -1;
+    for (QPDFObjectHandle item : differences.aitems()) {
+        if (item.isInteger()) {
+            code = item.getIntValue();
+        } else if (item.isName() && code >= 0) {
+            if (code < 256) names[static_cast<std::size_t>(code)] = item.getName().substr(1);
+            ++code;
+        }
+    }
+    return names;
+}
+
+// The glyph of a Type 1 or CFF program for code: by the name /Differences
+// gives it, else by a standard name of its character c.
+unsigned NamedGlyph(const FontProgram& program, const std::string& difference, char32_t c) {
+    if (!difference.empty()) return program.NamedGlyph(difference);
+    for (std::size_t i = 0; i < fontdata::kGlyphNameCount; ++i) {
+        if (fontdata::kGlyphNames[i].code != c) continue;
+        if (const unsigned glyph = program.NamedGlyph(fontdata::kGlyphNames[i].name)) return glyph;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "uni%04X", static_cast<unsigned>(c));
+    return program.NamedGlyph(name);
+}
+
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\u00A0'; }
 
 bool IsPlain(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
 }
 
-// Marks the codes the program draws, with their ink.
-void ReadGlyphs(const TrueTypeProgram& program, bool symbolic, EmbeddedFormFont& font) {
+// Marks the codes the program draws, with their ink (and their width where
+// the font gives none).
+void ReadGlyphs(QPDFObjectHandle dictionary, const FontProgram& program, EmbeddedFormFont& font) {
+    const bool trueType = IsTrueType(dictionary), symbolic = IsSymbolic(dictionary);
+    const bool ownWidths = !WidthsOf(dictionary, font.widths);
+    const std::array<std::string, 256> differences = DifferenceNames(Entry(dictionary, {"/Encoding"}));
     for (std::size_t code = 0; code < 256; ++code) {
         const char32_t c = font.encoding->chars[code];
-        if (c == 0 || font.widths[code] <= 0) continue;
-        const std::uint16_t glyph = GlyphOf(program, symbolic, static_cast<std::uint8_t>(code), c);
-        if (glyph == 0) continue;
-        int top = 0, bottom = 0;
-        if (!program.Ink(glyph, top, bottom) && !IsSpace(c)) continue;
+        if (c == 0 || (!ownWidths && font.widths[code] <= 0)) continue;
+        const auto byte = static_cast<std::uint8_t>(code);
+        const unsigned glyph =
+            trueType ? CharacterMapGlyph(program, symbolic, byte, c) : NamedGlyph(program, differences[code], c);
+        GlyphShape shape;
+        if (!program.Shape(glyph, shape) || (!shape.ink && !IsSpace(c))) continue;
+        if (ownWidths) font.widths[code] = shape.advance > 0 && shape.advance <= kLargestWidth ? shape.advance : 0;
+        if (font.widths[code] <= 0) continue;
         font.drawable[code] = true;
-        font.tops[code] = top;
-        font.bottoms[code] = bottom;
+        font.tops[code] = shape.top;
+        font.bottoms[code] = shape.bottom;
     }
 }
 
@@ -150,25 +182,35 @@ bool EmbeddedFormFont::CodeOf(char32_t c, std::uint8_t& code) const {
     return true;
 }
 
-std::shared_ptr<const EmbeddedFormFont> ReadEmbeddedFormFont(QPDFObjectHandle font) {
-    QPDFObjectHandle subtype = Entry(font, {"/Subtype"});
-    if (!subtype.isName() || subtype.getName() != "/TrueType") return nullptr;
-    QPDFObjectHandle encodingEntry = Entry(font, {"/Encoding"});
-    const bool symbolic = IsSymbolic(font);
-    // A symbolic font is drawn by its codes: its glyph names are not looked at.
-    if (symbolic && !encodingEntry.isName()) return nullptr;
+QPDFObjectHandle FormFontProgram(QPDFObjectHandle font) {
+    if (!font.isDictionary() || !IsSimpleFont(font)) return QPDFObjectHandle::newNull();
+    QPDFObjectHandle encoding = Entry(font, {"/Encoding"});
+    // A symbolic TrueType font is drawn by its codes: its glyph names are not looked at.
+    if (IsTrueType(font) && IsSymbolic(font) && !encoding.isName()) return QPDFObjectHandle::newNull();
+    if (!EncodingOf(encoding)) return QPDFObjectHandle::newNull();
+    for (const char* key : {"/FontFile2", "/FontFile3", "/FontFile"}) {
+        QPDFObjectHandle stream = Entry(font, {"/FontDescriptor", key});
+        if (stream.isStream()) return stream;
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+std::shared_ptr<const EmbeddedFormFont> ReadEmbeddedFormFont(QPDFObjectHandle font, const FontProgram& program) {
     auto out = std::make_shared<EmbeddedFormFont>();
-    out->encoding = EncodingOf(encodingEntry);
+    out->encoding = EncodingOf(Entry(font, {"/Encoding"}));
     if (!out->encoding) return nullptr;
-    std::string bytes = ProgramBytes(font);
-    if (bytes.empty()) return nullptr;
-    const TrueTypeProgram program(std::move(bytes));
-    out->widths = WidthsOf(font);
-    ReadGlyphs(program, symbolic, *out);
+    ReadGlyphs(font, program, *out);
     ReadLine(font, *out);
     ListCodes(*out);
     if (out->codes.empty()) return nullptr;
     return out;
+}
+
+std::shared_ptr<const EmbeddedFormFont> ReadEmbeddedFormFont(QPDFObjectHandle font) {
+    QPDFObjectHandle stream = FormFontProgram(font);
+    FontProgram::Status status = FontProgram::Status::unreadable;
+    const std::shared_ptr<FontProgram> program = FontProgram::Open(stream, status);
+    return program ? ReadEmbeddedFormFont(font, *program) : nullptr;
 }
 
 }  // namespace pdfform

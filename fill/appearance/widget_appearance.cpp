@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pdfform {
 
@@ -272,6 +273,23 @@ std::string Drawing(const OldAppearance& old, std::string section, const WidgetL
     return BoxDrawing(look, place.width, place.height) + section;
 }
 
+// Every /DR besides the form's that a viewer may resolve the widget's /DA
+// against (the widget's own, its field's and the field's parents') names
+// font as name too.
+void NameInOwnResources(QPDFObjectHandle widget, QPDFObjectHandle holder, const std::string& name,
+                        QPDFObjectHandle font) {
+    constexpr int kDeepest = 64;  // parents, as far as a sane form nests its fields
+    std::vector<QPDFObjectHandle> chain{widget};
+    for (QPDFObjectHandle node = holder; node.isDictionary() && chain.size() < kDeepest;
+         node = Entry(node, {"/Parent"}))
+        chain.push_back(node);
+    for (QPDFObjectHandle node : chain) {
+        QPDFObjectHandle resources = Entry(node, {"/DR"});
+        if (resources.isDictionary() && !Entry(resources, {"/Font", ("/" + name).c_str()}).isSameObjectAs(font))
+            node.replaceKey("/DR", ResourcesWith(resources, name, font));
+    }
+}
+
 }  // namespace
 
 void AppearanceWriter::NameEmbeddedFont(QPDFObjectHandle holder, QPDFObjectHandle widget,
@@ -290,6 +308,7 @@ void AppearanceWriter::NameEmbeddedFont(QPDFObjectHandle holder, QPDFObjectHandl
     const QPDFObjectHandle text = QPDFObjectHandle::newString(WithFont(da, name));
     holder.replaceKey("/DA", text);
     if (Entry(widget, {"/DA"}).isString()) widget.replaceKey("/DA", text);
+    NameInOwnResources(widget, holder, name, font);
 }
 
 FontChoice AppearanceWriter::FontFor(const Shown& shown, const DefaultAppearance& da, QPDFObjectHandle oldResources) {
@@ -330,6 +349,7 @@ void AppearanceWriter::DrawWidget(const Shown& shown, QPDFObjectHandle holder, Q
     const FontChoice choice = FontFor(shown, da, old.resources);
     for (char32_t c : choice.missing)
         if (drawing.missing.find(c) == std::u32string::npos) drawing.missing += c;
+    if (!choice.tooLarge.empty()) drawing.tooLarge = choice.tooLarge;
 
     Placement place = PlacementOf(widget, old);
     const WidgetLook look = LookOf(widget);

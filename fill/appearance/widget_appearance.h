@@ -28,6 +28,7 @@ struct FieldDrawing {
     bool cut = false;        // a widget shows only part of the value, even at the smallest size
     std::string text;        // the value as it was to be shown (UTF-8), when cut
     int hiddenLines = 0;     // of several lines: the most lines a widget leaves out
+    std::string tooLarge;    // the form's font, when its program was too large to use
 };
 
 // A field drawn in the embedded font gets a default appearance (/DA) that

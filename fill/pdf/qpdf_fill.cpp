@@ -44,6 +44,7 @@ void Draw(QPDF& document, const InspectedForm& form, const FillPlan& plan, std::
         if (!named) continue;
         if (!drawing.missing.empty())
             problems.push_back({FieldProblem::Kind::notDrawn, name, EncodeUtf8(drawing.missing)});
+        if (!drawing.tooLarge.empty()) problems.push_back({FieldProblem::Kind::fontTooLarge, name, drawing.tooLarge});
         if (drawing.hiddenLines > 0)
             cut.push_back({FieldProblem::Kind::linesHidden, name, std::to_string(drawing.hiddenLines)});
         else if (drawing.cut)

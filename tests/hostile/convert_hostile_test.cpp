@@ -368,5 +368,46 @@ TEST(ConvertHostileForms, DamagedFormsNeverCrashTheProgram) {
     }
 }
 
+#ifdef PDFFORM_TEST_PYTHON
+// A form whose font for the field is hostile: a program that inflates to
+// 256 MB, or glyphs cut to their header or marked composite with a part the
+// font lacks. The value is filled all the same, drawn in DejaVu Sans, and
+// shows; the too large program is named on standard error.
+TEST(ConvertHostileForms, FormFontsTooLargeOrDamaged) {
+    const std::string python = PDFFORM_TEST_PYTHON;
+    const std::string font = std::string(PDFFORM_TEST_DATA) + "/forms/dejavu-sans-subset.ttf";
+    const std::string makeForm = python + " " + Quoted(std::string(PDFFORM_TEST_SOURCE) + "/hostile/font_form.py");
+    const std::string damage = python + " " + Quoted(std::string(PDFFORM_TEST_SOURCE) + "/fill/damage_font.py");
+    const std::string tooLarge = "pdfform-convert: warning: field \"Jmeno\": the form's font \"ABCDEF+Pismo\" is "
+                                 "too large to use (over 32 MB); drawn in DejaVu Sans\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {makeForm + " form.PDF --zeros 256 " + Quoted(font), tooLarge},
+        {damage + " " + Quoted(font) + " cut.ttf cut Č && " + makeForm + " form.PDF cut.ttf && rm cut.ttf", ""},
+        {damage + " " + Quoted(font) + " part.ttf composite Č && " + makeForm + " form.PDF part.ttf && rm part.ttf",
+         ""},
+    };
+    for (const auto& [make, err] : cases) {
+        SCOPED_TRACE(make);
+        const Stage stage;
+        stage.Write("work/data.txt", "[UTF-8]\r\n\"f form\"\r\n\"Jmeno\" \"Čížek\"\r\n");
+        hostile::Run("cd " + Quoted(stage / "work") + " && " + make);
+        const Result result = stage.Run(AllPrograms("pdfform-convert --pdf out.pdf data.txt"));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, err);
+        std::string fonts;
+        const std::string out = stage / "work/out.pdf";
+        EXPECT_EQ(std::system(("pdffonts " + Quoted(out) + " | grep -q 'PDFFRM+DejaVuSans '").c_str()), 0);
+        // Its ink: the rendered page is not blank where the field is.
+        const std::string ppm = stage / "work/page";
+        hostile::Run("pdftoppm -r 72 -gray -x 10 -y 140 -W 280 -H 50 " + Quoted(out) + " " + Quoted(ppm));
+        const std::string pixels = testsupport::ReadFile(ppm + "-1.pgm");
+        std::size_t dark = 0;
+        for (std::size_t i = pixels.size() - 280 * 50; i < pixels.size(); ++i)
+            dark += static_cast<unsigned char>(pixels[i]) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 20u);
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace hostile

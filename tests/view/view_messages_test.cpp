@@ -35,18 +35,23 @@ TEST(ViewMessages, CzechAndEnglish) {
     // them alone, never as raw bytes.
     const std::vector<FieldProblem> drawing = {{Kind::linesJoined, "Jmeno", "a\nb"},
                                                {Kind::notDrawn, "Jmeno", "日\u0081"},
-                                               {Kind::cutOff, "Castka", "1 234 567,89"}};
+                                               {Kind::cutOff, "Castka", "1 234 567,89"},
+                                               {Kind::fontTooLarge, "Jmeno", "ABCDEF+Pismo"}};
     EXPECT_EQ(CzechProblems(drawing),
               "Některé hodnoty nebyly do PDF sestavy vyplněny!\r\n\r\n"
               "Pole „Jmeno“ má jen jeden řádek, řádky hodnoty jsou v něm zobrazeny za sebou.\r\n"
               "Pole „Jmeno“: znaky „日“ (U+65E5), U+0081 nelze zobrazit, místo nich je zobrazen otazník.\r\n"
-              "Pole „Castka“: hodnota „1 234 567,89“ se do pole nevejde ani zmenšeným písmem, část z ní není vidět.");
+              "Pole „Castka“: hodnota „1 234 567,89“ se do pole nevejde ani zmenšeným písmem, část z ní není vidět.\r\n"
+              "Pole „Jmeno“: písmo formuláře „ABCDEF+Pismo“ je příliš velké (přes 32 MB), hodnota je zobrazena "
+              "písmem DejaVu Sans.");
     EXPECT_EQ(EnglishProblems(drawing),
               (std::vector<std::string>{
                   "field \"Jmeno\": has one line; the value's lines are shown on it one after another",
                   "field \"Jmeno\": no font has \"日\" (U+65E5), U+0081; drawn as \"?\"",
                   "field \"Castka\": the value \"1 234 567,89\" does not fit, even in small letters; part of it "
-                  "is not shown"}));
+                  "is not shown",
+                  "field \"Jmeno\": the form's font \"ABCDEF+Pismo\" is too large to use (over 32 MB); drawn in "
+                  "DejaVu Sans"}));
 }
 
 // However many values did not go in, a message lists 30 and counts the
