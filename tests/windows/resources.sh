@@ -1,6 +1,6 @@
 #!/bin/bash
 # The resources compiled into pdfform.exe, decompiled with windres: dialog
-# 102, the Czech string table 145 to 153 and the images of icon 135.
+# 102, the Czech string table 145 to 155 and the images of icon 135.
 #
 # Usage: resources.sh WINDRES PDFFORM_EXE
 # windres writes a character above 0x7F as \xNNNN or, below 0x100, as an
@@ -59,7 +59,7 @@ BEGIN
   CONTROL "Static", 145, "STATIC", 0x50020001, 6, 12, 198, 8
 END'
 
-check "string table 145 to 153 (Czech)" "$(section stringtable)" '/* Type: stringtable
+check "string table 145 to 155 (Czech)" "$(section stringtable)" '/* Type: stringtable
    Name: 10.  */
 LANGUAGE 5, 1
 STRINGTABLE
@@ -73,6 +73,8 @@ BEGIN
   151, L"P\x0159\355kaz pro spu\x0161t\x011bn\355 Acrobatu nebyl nalezen!"
   152, L"P\x0159\355kaz pro spu\x0161t\x011bn\355 Acrobatu je p\x0159\355li\x0161 dlouh\375!"
   153, "Acrobat nelze spustit!\r\n\r\n"
+  154, L"Soubor XFDF by p\x0159epsal PDF sestavu, je to tent\375\x017e soubor!\r\n\r\n"
+  155, L"Soubor XFDF by p\x0159epsal soubor p\x0159edan\375 jako parametr, je to tent\375\x017e soubor!\r\n\r\n"
 END'
 
 check "icon 135 in eight images" "$(section 'group icon' | sed -n 's/^\(135\) 14 .*/\1/p')
