@@ -54,8 +54,8 @@ public:
     QPDFObjectHandle Object() const { return object_; }
     // Is it our own embedded font, not one of the form's?
     bool IsEmbedded() const { return sans_ != nullptr; }
-    // Our embedded font's name in resources: "PdfformSans", "PdfformSansBold".
-    std::string ResourceName() const { return sans_ == &fontdata::kSansBoldFace ? "PdfformSansBold" : "PdfformSans"; }
+    // Our embedded font's name in resources: "PdfformSans", "PdfformLiberationSans-Bold", ...
+    std::string ResourceName() const { return sans_->resource; }
 
     // text as a string operand of this font (every character drawable).
     std::string Encode(const std::u32string& text) const;
@@ -82,8 +82,11 @@ public:
     explicit FontShelf(QPDF& document) : document_(document) {}
 
     // The font for text in an appearance whose default appearance names
-    // formFont (null when it names none, or none that the form has). Our
-    // embedded font is DejaVu Sans Bold where formFont is bold.
+    // formFont (null when it names none, or none that the form has). Where
+    // formFont is a standard font (or Arial, Times New Roman, Courier New,
+    // not embedded) that cannot draw the text, the Liberation face of its
+    // widths draws it if it has every character; otherwise our embedded
+    // font is DejaVu Sans, Bold where formFont is bold.
     FontChoice Choose(QPDFObjectHandle formFont, const std::u32string& text);
 
     // How many times a font program of the form was decoded.
@@ -132,6 +135,11 @@ bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph, const fontdata::SansFace& f
 
 // Is the form's font bold: by its name, its weight or its flags?
 bool IsBoldFont(QPDFObjectHandle font);
+
+// The Liberation face of the same widths as the form's font: for a
+// standard font or Arial, Times New Roman or Courier New that the form does
+// not embed; nullptr for other fonts.
+const fontdata::SansFace* LiberationFaceOf(QPDFObjectHandle formFont);
 
 // The standard font of that BaseFont name (without "/"), or nullptr.
 const fontdata::StandardFont* FindStandardFont(const std::string& baseFont);

@@ -102,18 +102,20 @@ TEST_F(FilledFitting, DigitsInTheFormsHelveticaWithDifferences) {
 }
 
 // A viewer that draws a field again takes the font its /DA names from /DR:
-// fields drawn in the embedded font name it, the others keep their own.
+// fields drawn in an embedded font name it (Liberation Sans for the form's
+// Helvetica, its bold for Helvetica-Bold), the others keep their own.
 TEST_F(FilledFitting, RedrawingViewersFindTheLettersAndNoXfa) {
     const auto widgets = viewtest::FormWidgets(Out());
     std::map<std::string, std::string> da;
     for (const auto& widget : widgets) da[widget.field] = viewtest::ObjectEntry(Out(), widget.object, "/DA");
-    EXPECT_EQ(da["Nazev"], "/PdfformSans 12 Tf 0 g");
-    EXPECT_EQ(da["Tucne"], "/PdfformSansBold 10 Tf 0 g");
+    EXPECT_EQ(da["Nazev"], "/PdfformLiberationSans 12 Tf 0 g");
+    EXPECT_EQ(da["Tucne"], "/PdfformLiberationSans-Bold 10 Tf 0 g");
     EXPECT_EQ(da["Cislo"], "/HeCz 10 Tf 0 g");
     EXPECT_EQ(da["Poznamka"], "0 g/Helv 10 Tf");
     const std::string resources = viewtest::AcroFormEntry(Out(), "/DR");
-    EXPECT_NE(resources.find("\"/PdfformSans\""), std::string::npos) << resources;
-    EXPECT_NE(resources.find("\"/PdfformSansBold\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/PdfformLiberationSans\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/PdfformLiberationSans-Bold\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/PdfformSans\""), std::string::npos) << resources;  // PismoCizi
     EXPECT_NE(resources.find("\"/HeCz\""), std::string::npos) << resources;
     ASSERT_NE(viewtest::AcroFormEntry(Fitting(), "/XFA"), "");
     EXPECT_EQ(viewtest::AcroFormEntry(Out(), "/XFA"), "");
@@ -156,13 +158,15 @@ TEST_F(FilledFitting, FormsEmbeddedFontWhereItHasEveryLetter) {
     EXPECT_NE(fonts.find("KDXZQA+DejaVuSans "), std::string::npos) << fonts;
 }
 
-// A field in the form's bold font that lacks its letters is drawn in DejaVu
-// Sans Bold, not in the regular weight.
+// A field in the form's Helvetica-Bold that lacks its letters is drawn in
+// Liberation Sans Bold, not in the regular weight; DejaVu Sans is embedded
+// only for the embedded font that lacks letters (no Bold of it is used).
 TEST_F(FilledFitting, BoldStaysBold) {
     std::string fonts;
     ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(Out()), &fonts), 0);
-    EXPECT_NE(fonts.find("PDFFRM+DejaVuSans-Bold "), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("PDFFRM+DejaVuSans "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Bold "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Regular "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
 }
 
 // Past the smallest size a value is cut, and the problem list names it.
