@@ -181,17 +181,20 @@ double DrawingFont::Advance(char32_t c) const {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->width : 500;
     }
+    if (const fontdata::CharMetrics* entry = like_ ? StandardChar(*like_, c) : nullptr) return entry->width;
     std::uint16_t glyph = 0;
     return SansGlyph(*sans_, c, glyph) ? sans_->widths[glyph] : 0;
 }
 
 int DrawingFont::Ascent() const {
     if (formProgram_) return formProgram_->ascent;
+    if (like_) return like_->ascent;
     return standard_ ? standard_->ascent : sans_->metrics.lineAscent;
 }
 
 int DrawingFont::Descent() const {
     if (formProgram_) return formProgram_->descent;
+    if (like_) return like_->descent;
     return standard_ ? standard_->descent : sans_->metrics.lineDescent;
 }
 
@@ -202,6 +205,7 @@ int DrawingFont::Top(char32_t c) const {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->top : Ascent();
     }
+    if (const fontdata::CharMetrics* entry = like_ ? StandardChar(*like_, c) : nullptr) return entry->top;
     std::uint16_t glyph = 0;
     return SansGlyph(*sans_, c, glyph) ? sans_->tops[glyph] : Ascent();
 }
@@ -213,6 +217,7 @@ int DrawingFont::Bottom(char32_t c) const {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->bottom : Descent();
     }
+    if (const fontdata::CharMetrics* entry = like_ ? StandardChar(*like_, c) : nullptr) return entry->bottom;
     std::uint16_t glyph = 0;
     return SansGlyph(*sans_, c, glyph) ? sans_->bottoms[glyph] : Descent();
 }
@@ -334,6 +339,7 @@ FontChoice FontShelf::Choose(QPDFObjectHandle formFont, const std::u32string& te
     if (liberation && HasEveryCharacter(*liberation, text)) {
         choice.font.object_ = EmbeddedFont(*liberation);
         choice.font.sans_ = liberation;
+        choice.font.like_ = &fontdata::kStandardFonts[liberation - fontdata::kLiberationFaces];
         return choice;
     }
     const fontdata::SansFace& face = IsBoldFont(formFont) ? fontdata::kSansBoldFace : fontdata::kSansFace;

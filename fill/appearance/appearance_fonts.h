@@ -67,6 +67,10 @@ private:
     std::shared_ptr<const ByteEncoding> encoding_;      //   (and its encoding), or
     std::shared_ptr<const EmbeddedFormFont> formProgram_;  // a font embedded in the form, or
     const fontdata::SansFace* sans_ = nullptr;          // our embedded one
+    // For a Liberation face, the standard font of its widths: its measures
+    // count where it has the character, so that a value is sized as the
+    // form's own font would size it.
+    const fontdata::StandardFont* like_ = nullptr;
 };
 
 // The text to draw and the font to draw it in.

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace pdfform {
@@ -167,6 +169,54 @@ TEST_F(FilledFitting, BoldStaysBold) {
     EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Bold "), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Regular "), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+}
+
+// The font and size of the last "Tf" of an appearance, as "/Name size".
+std::string FontOfAppearance(const std::string& content) {
+    std::string last;
+    const std::regex tf(R"((/[^\s/]+\s+[0-9.]+)\s+Tf)");
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), tf); it != std::sregex_iterator(); ++it)
+        last = (*it)[1];
+    return last;
+}
+
+// "Třeboň" in the form's Helvetica (ř and ň are not in its encoding) is
+// drawn in Liberation Sans with Helvetica's widths: T 611, ř 333, e b o ň
+// 556 each, 3168 thousandths of the size. In a box too low for the size
+// (12 in 11.5), "Žďár" shrinks to the size "Žatec" takes in Helvetica
+// itself, as both reach up to the caron of Ž.
+TEST(FillFitting, LettersHelveticaLacksInLiberationSansOfItsWidths) {
+    viewtest::TempDir dir;
+    std::map<std::string, std::string> font;
+    for (const char* value : {"Žatec", "Žďár", "Třeboň"}) {
+        ASSERT_TRUE(FillForm(Fitting(), {{"Nazev", {value}}}, dir / (std::string(value) + ".pdf")).empty());
+        font[value] = FontOfAppearance(AppearanceOf(dir / (std::string(value) + ".pdf"), "Nazev"));
+    }
+    const auto sizeOf = [](const std::string& tf) { return std::stod(tf.substr(tf.find(' '))); };
+    ASSERT_EQ(font["Žatec"].rfind("/Helv ", 0), 0u) << font["Žatec"];
+    ASSERT_EQ(font["Žďár"].rfind("/PdfformLiberationSans ", 0), 0u) << font["Žďár"];
+    ASSERT_EQ(font["Třeboň"].rfind("/PdfformLiberationSans ", 0), 0u) << font["Třeboň"];
+    EXPECT_LT(sizeOf(font["Žatec"]), 11.5);
+    EXPECT_NEAR(sizeOf(font["Žďár"]), sizeOf(font["Žatec"]), 0.1);
+    const std::string trebon = dir / "Třeboň.pdf";
+    const auto words = WordsIn(viewtest::Words(trebon), viewtest::FieldBox(trebon, "Nazev"));
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].text, "Třeboň");
+    EXPECT_NEAR(words[0].box.x2 - words[0].box.x1, 3.168 * sizeOf(font["Třeboň"]), 0.05);
+    std::string fonts;
+    ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(trebon), &fonts), 0);
+    EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Regular "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("PDFFRM+DejaVu"), std::string::npos) << fonts;
+}
+
+// A form whose values its own fonts draw gets no font: the copy hardly grows.
+TEST(FillFitting, NoFontEmbeddedWhereNoneIsNeeded) {
+    viewtest::TempDir dir;
+    ASSERT_TRUE(FillForm(Fitting(), {{"Nazev", {"Žatec"}}, {"Castka", {"1 234,50"}}}, dir / "out.pdf").empty());
+    std::string fonts;
+    ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(dir / "out.pdf"), &fonts), 0);
+    EXPECT_EQ(fonts.find("PDFFRM+"), std::string::npos) << fonts;
+    EXPECT_LT(std::filesystem::file_size(dir / "out.pdf"), std::filesystem::file_size(Fitting()) + 8 * 1024);
 }
 
 // Past the smallest size a value is cut, and the problem list names it.
