@@ -4,9 +4,11 @@
 // encoding with the glyphs its /Differences put in), or WinAnsiEncoding
 // added to a copy of it where it names none. A font embedded in the form
 // (TrueType, Type 1, CFF, OpenType) is used where its encoding and its
-// program draw every character (see embedded_form_font.h). Otherwise our
-// own embedded font (DejaVu Sans) is used, added to the document once and
-// shared by every appearance; characters it lacks are drawn as "?". Each
+// program draw every character (see embedded_form_font.h). Otherwise, for
+// a standard font (or Arial, Times New Roman, Courier New not embedded),
+// the Liberation face of its widths where it has every character, else
+// DejaVu Sans: our own embedded fonts, each added to the document once and
+// shared by every appearance; characters DejaVu lacks are drawn as "?". Each
 // font program is decoded once, however many fields use it and whether its
 // font dictionary is an object of its own or written inside another.
 #pragma once

@@ -1,6 +1,6 @@
 // Font data compiled into the program. The definitions are generated at
 // build time by tools/font_tables.py from the packaged fonts (see
-// view/CMakeLists.txt), so the program reads no font file at run time.
+// fill/CMakeLists.txt), so the program reads no font file at run time.
 #pragma once
 
 #include <cstddef>
