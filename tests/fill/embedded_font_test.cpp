@@ -314,8 +314,9 @@ TEST_F(DamagedFormFont, TooLargeProgramIsNamedInTheProblems) {
 }
 
 // A widget with resources of its own (an old shared /DR whose /Helv has no
-// encoding) and a parent with its own: a value drawn in DejaVu Sans is named
-// in each, so that a viewer that resolves /DA there keeps its letters.
+// encoding) and a parent with its own: a value drawn in Liberation Sans (for
+// the Helvetica it names) is named in each, so that a viewer that resolves
+// /DA there keeps its letters.
 TEST(OwnResources, EveryResourcesOfTheWidgetNameOurFont) {
     viewtest::TempDir dir;
     const std::string form = dir / "form.pdf", out = dir / "filled.pdf";
@@ -345,11 +346,11 @@ TEST(OwnResources, EveryResourcesOfTheWidgetNameOurFont) {
     QPDFObjectHandle widget = Entry(parent, {"/Kids"}).getArrayItem(0);
     ASSERT_TRUE(Entry(widget, {"/DA"}).isString());
     const std::string da = Entry(widget, {"/DA"}).getStringValue();
-    ASSERT_EQ(da.rfind("/PdfformSans", 0), 0u) << da;
-    QPDFObjectHandle ours = Entry(pdf.getRoot(), {"/AcroForm", "/DR", "/Font", "/PdfformSans"});
+    ASSERT_EQ(da.rfind("/PdfformLiberationSans ", 0), 0u) << da;
+    QPDFObjectHandle ours = Entry(pdf.getRoot(), {"/AcroForm", "/DR", "/Font", "/PdfformLiberationSans"});
     ASSERT_TRUE(ours.isDictionary());
     for (QPDFObjectHandle holder : {widget, parent}) {
-        EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/PdfformSans"}).isSameObjectAs(ours));
+        EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/PdfformLiberationSans"}).isSameObjectAs(ours));
         EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/Helv"}).isDictionary());  // the rest kept
     }
 }
