@@ -11,7 +11,8 @@ The build runs it twice (see fill/CMakeLists.txt):
 
     font_tables.py source SUBSET.ttf BOLD_SUBSET.ttf AFM_FOLDER OUT.cpp LIBERATION.ttf...
         The C++ source with each subset font's bytes (DejaVu Sans regular and
-        bold, then the twelve Liberation faces in the order of LIBERATION_FACES), its character map,
+        bold, then the twelve Liberation faces in the order of
+        LIBERATION_FACES), its character map,
         glyph widths and heights, the /W array and ToUnicode map of its PDF
         font; the widths and heights of the twelve Latin standard PDF fonts,
         read from the metric-compatible URW fonts' AFM files in AFM_FOLDER;
@@ -49,7 +50,8 @@ STANDARD_FONTS = [
 ]
 
 # The Liberation faces, in the order the program looks them up: family
-# (Sans, Serif, Mono) then style (regular, bold, italic, bold italic).
+# (Sans, Serif, Mono) then style (regular, bold, italic, bold italic), as
+# STANDARD_FONTS lists the fonts of their widths.
 LIBERATION_FACES = [family + "-" + style for family in ("LiberationSans", "LiberationSerif", "LiberationMono")
                     for style in ("Regular", "Bold", "Italic", "BoldItalic")]
 

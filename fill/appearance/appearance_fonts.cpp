@@ -433,8 +433,8 @@ QPDFObjectHandle FontShelf::EmbeddedFont(const fontdata::SansFace& face) {
     QPDFObjectHandle descriptor = document_.makeIndirectObject(Parse(
         "<< /Type /FontDescriptor /FontName " + name + " /Flags " + std::to_string(m.flags) + " /FontBBox [" +
         std::to_string(m.bbox[0]) + " " + std::to_string(m.bbox[1]) + " " + std::to_string(m.bbox[2]) + " " +
-        std::to_string(m.bbox[3]) + "] /ItalicAngle " + std::to_string(m.italicAngle) + " /Ascent " + std::to_string(m.ascent) + " /Descent " + std::to_string(m.descent) +
-        " /CapHeight " + std::to_string(m.capHeight) + " /StemV 80 >>"));
+        std::to_string(m.bbox[3]) + "] /ItalicAngle " + std::to_string(m.italicAngle) + " /Ascent " +
+        std::to_string(m.ascent) + " /Descent " + std::to_string(m.descent) + " /CapHeight " + std::to_string(m.capHeight) + " /StemV 80 >>"));
     descriptor.replaceKey("/FontFile2", program);
     QPDFObjectHandle cidFont = document_.makeIndirectObject(Parse(
         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +

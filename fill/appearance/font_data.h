@@ -15,8 +15,8 @@ struct CodeValue {
 };
 
 // The embedded fonts: DejaVu Sans and DejaVu Sans Bold (and the Liberation
-// faces below), each cut down to the
-// characters Czech and other Central and Western European texts use. Widths
+// faces below), each cut down to the characters Czech and other Central
+// and Western European texts use. Widths
 // and heights are in thousandths of the font size; glyph ids are those of the
 // cut-down font.
 struct SansMetrics {
@@ -50,7 +50,8 @@ extern const SansFace kSansBoldFace;
 // Liberation Sans, Serif and Mono, of the same widths as Helvetica, Times
 // and Courier, cut down to the same characters: for texts that the form's
 // standard font cannot draw. By family (sans, serif, mono) times four plus
-// style (regular, bold, italic, bold italic).
+// style (regular, bold, italic, bold italic): the order of kStandardFonts,
+// so that a face's index is that of the standard font of its widths.
 extern const SansFace kLiberationFaces[12];
 
 // A character of a standard font: its width and the top and bottom of its ink.
