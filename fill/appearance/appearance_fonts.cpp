@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace pdfform {
 
@@ -180,17 +181,20 @@ double DrawingFont::Advance(char32_t c) const {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->width : 500;
     }
+    if (const fontdata::CharMetrics* entry = like_ ? StandardChar(*like_, c) : nullptr) return entry->width;
     std::uint16_t glyph = 0;
     return SansGlyph(*sans_, c, glyph) ? sans_->widths[glyph] : 0;
 }
 
 int DrawingFont::Ascent() const {
     if (formProgram_) return formProgram_->ascent;
+    if (like_) return like_->ascent;
     return standard_ ? standard_->ascent : sans_->metrics.lineAscent;
 }
 
 int DrawingFont::Descent() const {
     if (formProgram_) return formProgram_->descent;
+    if (like_) return like_->descent;
     return standard_ ? standard_->descent : sans_->metrics.lineDescent;
 }
 
@@ -201,6 +205,7 @@ int DrawingFont::Top(char32_t c) const {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->top : Ascent();
     }
+    if (const fontdata::CharMetrics* entry = like_ ? StandardChar(*like_, c) : nullptr) return entry->top;
     std::uint16_t glyph = 0;
     return SansGlyph(*sans_, c, glyph) ? sans_->tops[glyph] : Ascent();
 }
@@ -212,6 +217,7 @@ int DrawingFont::Bottom(char32_t c) const {
         const fontdata::CharMetrics* entry = StandardChar(*standard_, c);
         return entry ? entry->bottom : Descent();
     }
+    if (const fontdata::CharMetrics* entry = like_ ? StandardChar(*like_, c) : nullptr) return entry->bottom;
     std::uint16_t glyph = 0;
     return SansGlyph(*sans_, c, glyph) ? sans_->bottoms[glyph] : Descent();
 }
@@ -280,10 +286,62 @@ bool FontShelf::ChooseFormProgram(QPDFObjectHandle formFont, FontChoice& choice)
     return true;
 }
 
+namespace {
+
+bool HasEveryCharacter(const fontdata::SansFace& face, const std::u32string& text) {
+    std::uint16_t glyph = 0;
+    return std::all_of(text.begin(), text.end(),
+                       [&](char32_t c) { return c == U'\n' || c == U'\r' || SansGlyph(face, c, glyph); });
+}
+
+bool Contains(const std::string& text, std::initializer_list<const char*> parts) {
+    return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return text.find(part) != std::string::npos; });
+}
+
+bool IsItalicFont(QPDFObjectHandle font, const std::string& name) {
+    if (Contains(name, {"Italic", "Oblique", "italic"})) return true;
+    QPDFObjectHandle angle = Entry(font, {"/FontDescriptor", "/ItalicAngle"});
+    if (angle.isNumber() && angle.getNumericValue() != 0) return true;
+    QPDFObjectHandle flags = Entry(font, {"/FontDescriptor", "/Flags"});
+    constexpr long long kItalic = 1 << 6;
+    return flags.isInteger() && (flags.getIntValue() & kItalic) != 0;
+}
+
+// 0 sans, 1 serif, 2 mono, -1 none: by the font's name. Narrow and other
+// widths of a family have other metrics.
+int LiberationFamily(const std::string& name) {
+    if (Contains(name, {"Narrow", "Condensed", "Black", "Light"})) return -1;
+    if (name.rfind("Helvetica", 0) == 0 || name.rfind("Arial", 0) == 0) return 0;
+    if (name.rfind("Times", 0) == 0) return 1;
+    if (name.rfind("Courier", 0) == 0) return 2;
+    return -1;
+}
+
+}  // namespace
+
+const fontdata::SansFace* LiberationFaceOf(QPDFObjectHandle formFont) {
+    QPDFObjectHandle subtype = Entry(formFont, {"/Subtype"});
+    QPDFObjectHandle base = Entry(formFont, {"/BaseFont"});
+    if (!subtype.isName() || !base.isName() || IsEmbeddedProgram(formFont)) return nullptr;
+    if (subtype.getName() != "/Type1" && subtype.getName() != "/TrueType") return nullptr;
+    const std::string name = base.getName().substr(1);
+    const int family = LiberationFamily(name);
+    if (family < 0) return nullptr;
+    const int style = (IsBoldFont(formFont) ? 1 : 0) + (IsItalicFont(formFont, name) ? 2 : 0);
+    return &fontdata::kLiberationFaces[family * 4 + style];
+}
+
 FontChoice FontShelf::Choose(QPDFObjectHandle formFont, const std::u32string& text) {
     FontChoice choice;
     choice.text = text;
     if (ChooseStandard(formFont, choice) || ChooseFormProgram(formFont, choice)) return choice;
+    const fontdata::SansFace* liberation = LiberationFaceOf(formFont);
+    if (liberation && HasEveryCharacter(*liberation, text)) {
+        choice.font.object_ = EmbeddedFont(*liberation);
+        choice.font.sans_ = liberation;
+        choice.font.like_ = &fontdata::kStandardFonts[liberation - fontdata::kLiberationFaces];
+        return choice;
+    }
     const fontdata::SansFace& face = IsBoldFont(formFont) ? fontdata::kSansBoldFace : fontdata::kSansFace;
     choice.font.object_ = EmbeddedFont(face);
     choice.font.sans_ = &face;
@@ -373,10 +431,10 @@ QPDFObjectHandle FontShelf::EmbeddedFont(const fontdata::SansFace& face) {
     const fontdata::SansMetrics& m = face.metrics;
     const std::string name = std::string("/") + face.name;
     QPDFObjectHandle descriptor = document_.makeIndirectObject(Parse(
-        "<< /Type /FontDescriptor /FontName " + name + " /Flags 32 /FontBBox [" + std::to_string(m.bbox[0]) + " " +
-        std::to_string(m.bbox[1]) + " " + std::to_string(m.bbox[2]) + " " + std::to_string(m.bbox[3]) +
-        "] /ItalicAngle 0 /Ascent " + std::to_string(m.ascent) + " /Descent " + std::to_string(m.descent) +
-        " /CapHeight " + std::to_string(m.capHeight) + " /StemV 80 >>"));
+        "<< /Type /FontDescriptor /FontName " + name + " /Flags " + std::to_string(m.flags) + " /FontBBox [" +
+        std::to_string(m.bbox[0]) + " " + std::to_string(m.bbox[1]) + " " + std::to_string(m.bbox[2]) + " " +
+        std::to_string(m.bbox[3]) + "] /ItalicAngle " + std::to_string(m.italicAngle) + " /Ascent " +
+        std::to_string(m.ascent) + " /Descent " + std::to_string(m.descent) + " /CapHeight " + std::to_string(m.capHeight) + " /StemV 80 >>"));
     descriptor.replaceKey("/FontFile2", program);
     QPDFObjectHandle cidFont = document_.makeIndirectObject(Parse(
         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +

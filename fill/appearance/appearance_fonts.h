@@ -4,9 +4,11 @@
 // encoding with the glyphs its /Differences put in), or WinAnsiEncoding
 // added to a copy of it where it names none. A font embedded in the form
 // (TrueType, Type 1, CFF, OpenType) is used where its encoding and its
-// program draw every character (see embedded_form_font.h). Otherwise our
-// own embedded font (DejaVu Sans) is used, added to the document once and
-// shared by every appearance; characters it lacks are drawn as "?". Each
+// program draw every character (see embedded_form_font.h). Otherwise, for
+// a standard font (or Arial, Times New Roman, Courier New not embedded),
+// the Liberation face of its widths where it has every character, else
+// DejaVu Sans: our own embedded fonts, each added to the document once and
+// shared by every appearance; characters DejaVu lacks are drawn as "?". Each
 // font program is decoded once, however many fields use it and whether its
 // font dictionary is an object of its own or written inside another.
 #pragma once
@@ -54,8 +56,8 @@ public:
     QPDFObjectHandle Object() const { return object_; }
     // Is it our own embedded font, not one of the form's?
     bool IsEmbedded() const { return sans_ != nullptr; }
-    // Our embedded font's name in resources: "PdfformSans", "PdfformSansBold".
-    std::string ResourceName() const { return sans_ == &fontdata::kSansBoldFace ? "PdfformSansBold" : "PdfformSans"; }
+    // Our embedded font's name in resources: "PdfformSans", "PdfformLiberationSans-Bold", ...
+    std::string ResourceName() const { return sans_->resource; }
 
     // text as a string operand of this font (every character drawable).
     std::string Encode(const std::u32string& text) const;
@@ -67,6 +69,10 @@ private:
     std::shared_ptr<const ByteEncoding> encoding_;      //   (and its encoding), or
     std::shared_ptr<const EmbeddedFormFont> formProgram_;  // a font embedded in the form, or
     const fontdata::SansFace* sans_ = nullptr;          // our embedded one
+    // For a Liberation face, the standard font of its widths: its measures
+    // count where it has the character, so that a value is sized as the
+    // form's own font would size it.
+    const fontdata::StandardFont* like_ = nullptr;
 };
 
 // The text to draw and the font to draw it in.
@@ -82,8 +88,11 @@ public:
     explicit FontShelf(QPDF& document) : document_(document) {}
 
     // The font for text in an appearance whose default appearance names
-    // formFont (null when it names none, or none that the form has). Our
-    // embedded font is DejaVu Sans Bold where formFont is bold.
+    // formFont (null when it names none, or none that the form has). Where
+    // formFont is a standard font (or Arial, Times New Roman, Courier New,
+    // not embedded) that cannot draw the text, the Liberation face of its
+    // widths draws it if it has every character; otherwise our embedded
+    // font is DejaVu Sans, Bold where formFont is bold.
     FontChoice Choose(QPDFObjectHandle formFont, const std::u32string& text);
 
     // How many times a font program of the form was decoded.
@@ -132,6 +141,11 @@ bool EmbeddedGlyph(char32_t c, std::uint16_t& glyph, const fontdata::SansFace& f
 
 // Is the form's font bold: by its name, its weight or its flags?
 bool IsBoldFont(QPDFObjectHandle font);
+
+// The Liberation face of the same widths as the form's font: for a
+// standard font or Arial, Times New Roman or Courier New that the form does
+// not embed; nullptr for other fonts.
+const fontdata::SansFace* LiberationFaceOf(QPDFObjectHandle formFont);
 
 // The standard font of that BaseFont name (without "/"), or nullptr.
 const fontdata::StandardFont* FindStandardFont(const std::string& baseFont);

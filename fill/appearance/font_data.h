@@ -1,6 +1,6 @@
 // Font data compiled into the program. The definitions are generated at
 // build time by tools/font_tables.py from the packaged fonts (see
-// view/CMakeLists.txt), so the program reads no font file at run time.
+// fill/CMakeLists.txt), so the program reads no font file at run time.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +14,9 @@ struct CodeValue {
     std::uint16_t value;
 };
 
-// The embedded fonts: DejaVu Sans and DejaVu Sans Bold, each cut down to the
-// characters Czech and other Central and Western European texts use. Widths
+// The embedded fonts: DejaVu Sans and DejaVu Sans Bold (and the Liberation
+// faces below), each cut down to the characters Czech and other Central
+// and Western European texts use. Widths
 // and heights are in thousandths of the font size; glyph ids are those of the
 // cut-down font.
 struct SansMetrics {
@@ -25,9 +26,12 @@ struct SansMetrics {
     int lineDescent;  // digits (A-Z, a-z, 0-9): the font's ordinary line
     int capHeight;
     int bbox[4];
+    int italicAngle;  // in degrees, counter-clockwise
+    int flags;        // the font descriptor's /Flags
 };
 struct SansFace {
     const char* name;              // its BaseFont, with the subset prefix
+    const char* resource;          // its name in resources and /DA ("PdfformSans")
     const unsigned char* program;  // the TrueType font file
     std::size_t programSize;
     const CodeValue* glyphs;       // character -> glyph id
@@ -42,6 +46,13 @@ struct SansFace {
 };
 extern const SansFace kSansFace;
 extern const SansFace kSansBoldFace;
+
+// Liberation Sans, Serif and Mono, of the same widths as Helvetica, Times
+// and Courier, cut down to the same characters: for texts that the form's
+// standard font cannot draw. By family (sans, serif, mono) times four plus
+// style (regular, bold, italic, bold italic): the order of kStandardFonts,
+// so that a face's index is that of the standard font of its widths.
+extern const SansFace kLiberationFaces[12];
 
 // A character of a standard font: its width and the top and bottom of its ink.
 struct CharMetrics {

@@ -3,6 +3,7 @@
 // are damaged, programs too large to use, and each program decoded once.
 
 #include "tests/view/view_support.h"
+#include "fill/appearance/appearance_fonts.h"
 #include "fill/appearance/appearance_layout.h"
 #include "fill/appearance/embedded_form_font.h"
 #include "fill/pdf/qpdf_form.h"
@@ -313,8 +314,9 @@ TEST_F(DamagedFormFont, TooLargeProgramIsNamedInTheProblems) {
 }
 
 // A widget with resources of its own (an old shared /DR whose /Helv has no
-// encoding) and a parent with its own: a value drawn in DejaVu Sans is named
-// in each, so that a viewer that resolves /DA there keeps its letters.
+// encoding) and a parent with its own: a value drawn in Liberation Sans (for
+// the Helvetica it names) is named in each, so that a viewer that resolves
+// /DA there keeps its letters.
 TEST(OwnResources, EveryResourcesOfTheWidgetNameOurFont) {
     viewtest::TempDir dir;
     const std::string form = dir / "form.pdf", out = dir / "filled.pdf";
@@ -344,12 +346,39 @@ TEST(OwnResources, EveryResourcesOfTheWidgetNameOurFont) {
     QPDFObjectHandle widget = Entry(parent, {"/Kids"}).getArrayItem(0);
     ASSERT_TRUE(Entry(widget, {"/DA"}).isString());
     const std::string da = Entry(widget, {"/DA"}).getStringValue();
-    ASSERT_EQ(da.rfind("/PdfformSans", 0), 0u) << da;
-    QPDFObjectHandle ours = Entry(pdf.getRoot(), {"/AcroForm", "/DR", "/Font", "/PdfformSans"});
+    ASSERT_EQ(da.rfind("/PdfformLiberationSans ", 0), 0u) << da;
+    QPDFObjectHandle ours = Entry(pdf.getRoot(), {"/AcroForm", "/DR", "/Font", "/PdfformLiberationSans"});
     ASSERT_TRUE(ours.isDictionary());
     for (QPDFObjectHandle holder : {widget, parent}) {
-        EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/PdfformSans"}).isSameObjectAs(ours));
+        EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/PdfformLiberationSans"}).isSameObjectAs(ours));
         EXPECT_TRUE(Entry(holder, {"/DR", "/Font", "/Helv"}).isDictionary());  // the rest kept
+    }
+}
+
+// The Liberation face that stands in for a form's font: by family and style
+// for the standard fonts and the Windows fonts of their widths when not
+// embedded; none for an embedded font, another width or another family.
+TEST(LiberationFace, OfEachStandardFontAndItsWindowsTwin) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "PDFFRM+LiberationSans-Regular"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-BoldOblique >>", "PDFFRM+LiberationSans-BoldItalic"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold >>", "PDFFRM+LiberationSans-Bold"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial-ItalicMT >>", "PDFFRM+LiberationSans-Italic"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>", "PDFFRM+LiberationSerif-Regular"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /TimesNewRomanPS-BoldItalicMT >>",
+         "PDFFRM+LiberationSerif-BoldItalic"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold >>", "PDFFRM+LiberationMono-Bold"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /CourierNew "
+         "/FontDescriptor << /Flags 96 /ItalicAngle -12 >> >>",
+         "PDFFRM+LiberationMono-Italic"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /ArialNarrow >>", ""},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Verdana >>", ""},
+        {"<< /Type /Font /Subtype /Type0 /BaseFont /Arial >>", ""},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /FontDescriptor << /FontFile2 << >> >> >>", ""},
+    };
+    for (const auto& [font, face] : cases) {
+        const fontdata::SansFace* found = LiberationFaceOf(QPDFObjectHandle::parse(font));
+        EXPECT_EQ(found ? found->name : "", std::string(face)) << font;
     }
 }
 

@@ -256,7 +256,7 @@ TEST(FillStructures, CharactersNoFontHasAreDrawnAsQuestionMarks) {
     EXPECT_EQ(WidgetsOf(dir / "out.pdf", "Jmeno")[0].values, std::vector<std::string>{"Jan 日本 ǅ"});
 }
 
-TEST(FillStructures, TheCopyStaysSmallWithOneEmbeddedFont) {
+TEST(FillStructures, TheCopyStaysSmallWithEachEmbeddedFontOnce) {
     viewtest::TempDir dir;
     std::vector<XfdfField> values = {{"Cislo", {"Řehoř"}}, {"Jmeno", {"Čížek"}}, {"Poznamka", {"ůňťď"}},
                                      {"Kraj", {"STC"}},    {"Jazyk", {"čeština"}}, {"RodneCislo", {"ěščřžýáíé"}}};
@@ -268,7 +268,12 @@ TEST(FillStructures, TheCopyStaysSmallWithOneEmbeddedFont) {
     std::size_t programs = 0;
     for (std::size_t at = qdf.find("/FontFile2"); at != std::string::npos; at = qdf.find("/FontFile2", at + 1))
         ++programs;
-    EXPECT_EQ(programs, 1u);
+    // Each font embedded once, however many fields use it: Liberation Sans
+    // for the form's Helvetica, DejaVu Sans for the fields whose font is lost.
+    std::string fonts;
+    viewtest::Run("pdffonts " + Quoted(dir / "out.pdf"), &fonts);
+    EXPECT_EQ(programs, 2u) << fonts;
+    EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Regular "), std::string::npos) << fonts;
 }
 
 // A real form: the US tax form 1040EZ (see tests/data/forms/README.md).

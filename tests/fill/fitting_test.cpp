@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace pdfform {
@@ -102,18 +104,20 @@ TEST_F(FilledFitting, DigitsInTheFormsHelveticaWithDifferences) {
 }
 
 // A viewer that draws a field again takes the font its /DA names from /DR:
-// fields drawn in the embedded font name it, the others keep their own.
+// fields drawn in an embedded font name it (Liberation Sans for the form's
+// Helvetica, its bold for Helvetica-Bold), the others keep their own.
 TEST_F(FilledFitting, RedrawingViewersFindTheLettersAndNoXfa) {
     const auto widgets = viewtest::FormWidgets(Out());
     std::map<std::string, std::string> da;
     for (const auto& widget : widgets) da[widget.field] = viewtest::ObjectEntry(Out(), widget.object, "/DA");
-    EXPECT_EQ(da["Nazev"], "/PdfformSans 12 Tf 0 g");
-    EXPECT_EQ(da["Tucne"], "/PdfformSansBold 10 Tf 0 g");
+    EXPECT_EQ(da["Nazev"], "/PdfformLiberationSans 12 Tf 0 g");
+    EXPECT_EQ(da["Tucne"], "/PdfformLiberationSans-Bold 10 Tf 0 g");
     EXPECT_EQ(da["Cislo"], "/HeCz 10 Tf 0 g");
     EXPECT_EQ(da["Poznamka"], "0 g/Helv 10 Tf");
     const std::string resources = viewtest::AcroFormEntry(Out(), "/DR");
-    EXPECT_NE(resources.find("\"/PdfformSans\""), std::string::npos) << resources;
-    EXPECT_NE(resources.find("\"/PdfformSansBold\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/PdfformLiberationSans\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/PdfformLiberationSans-Bold\""), std::string::npos) << resources;
+    EXPECT_NE(resources.find("\"/PdfformSans\""), std::string::npos) << resources;  // PismoCizi
     EXPECT_NE(resources.find("\"/HeCz\""), std::string::npos) << resources;
     ASSERT_NE(viewtest::AcroFormEntry(Fitting(), "/XFA"), "");
     EXPECT_EQ(viewtest::AcroFormEntry(Out(), "/XFA"), "");
@@ -156,13 +160,63 @@ TEST_F(FilledFitting, FormsEmbeddedFontWhereItHasEveryLetter) {
     EXPECT_NE(fonts.find("KDXZQA+DejaVuSans "), std::string::npos) << fonts;
 }
 
-// A field in the form's bold font that lacks its letters is drawn in DejaVu
-// Sans Bold, not in the regular weight.
+// A field in the form's Helvetica-Bold that lacks its letters is drawn in
+// Liberation Sans Bold, not in the regular weight; DejaVu Sans is embedded
+// only for the embedded font that lacks letters (no Bold of it is used).
 TEST_F(FilledFitting, BoldStaysBold) {
     std::string fonts;
     ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(Out()), &fonts), 0);
-    EXPECT_NE(fonts.find("PDFFRM+DejaVuSans-Bold "), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("PDFFRM+DejaVuSans "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Bold "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Regular "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+}
+
+// The font and size of the last "Tf" of an appearance, as "/Name size".
+std::string FontOfAppearance(const std::string& content) {
+    std::string last;
+    const std::regex tf(R"((/[^\s/]+\s+[0-9.]+)\s+Tf)");
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), tf); it != std::sregex_iterator(); ++it)
+        last = (*it)[1];
+    return last;
+}
+
+// "Třeboň" in the form's Helvetica (ř and ň are not in its encoding) is
+// drawn in Liberation Sans with Helvetica's widths: T 611, ř 333, e b o ň
+// 556 each, 3168 thousandths of the size. In a box too low for the size
+// (12 in 11.5), "Žďár" shrinks to the size "Žatec" takes in Helvetica
+// itself, as both reach up to the caron of Ž.
+TEST(FillFitting, LettersHelveticaLacksInLiberationSansOfItsWidths) {
+    viewtest::TempDir dir;
+    std::map<std::string, std::string> font;
+    for (const char* value : {"Žatec", "Žďár", "Třeboň"}) {
+        ASSERT_TRUE(FillForm(Fitting(), {{"Nazev", {value}}}, dir / (std::string(value) + ".pdf")).empty());
+        font[value] = FontOfAppearance(AppearanceOf(dir / (std::string(value) + ".pdf"), "Nazev"));
+    }
+    const auto sizeOf = [](const std::string& tf) { return std::stod(tf.substr(tf.find(' '))); };
+    ASSERT_EQ(font["Žatec"].rfind("/Helv ", 0), 0u) << font["Žatec"];
+    ASSERT_EQ(font["Žďár"].rfind("/PdfformLiberationSans ", 0), 0u) << font["Žďár"];
+    ASSERT_EQ(font["Třeboň"].rfind("/PdfformLiberationSans ", 0), 0u) << font["Třeboň"];
+    EXPECT_LT(sizeOf(font["Žatec"]), 11.5);
+    EXPECT_NEAR(sizeOf(font["Žďár"]), sizeOf(font["Žatec"]), 0.1);
+    const std::string trebon = dir / "Třeboň.pdf";
+    const auto words = WordsIn(viewtest::Words(trebon), viewtest::FieldBox(trebon, "Nazev"));
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].text, "Třeboň");
+    EXPECT_NEAR(words[0].box.x2 - words[0].box.x1, 3.168 * sizeOf(font["Třeboň"]), 0.05);
+    std::string fonts;
+    ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(trebon), &fonts), 0);
+    EXPECT_NE(fonts.find("PDFFRM+LiberationSans-Regular "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("PDFFRM+DejaVu"), std::string::npos) << fonts;
+}
+
+// A form whose values its own fonts draw gets no font: the copy hardly grows.
+TEST(FillFitting, NoFontEmbeddedWhereNoneIsNeeded) {
+    viewtest::TempDir dir;
+    ASSERT_TRUE(FillForm(Fitting(), {{"Nazev", {"Žatec"}}, {"Castka", {"1 234,50"}}}, dir / "out.pdf").empty());
+    std::string fonts;
+    ASSERT_EQ(viewtest::Run("pdffonts " + Quoted(dir / "out.pdf"), &fonts), 0);
+    EXPECT_EQ(fonts.find("PDFFRM+"), std::string::npos) << fonts;
+    EXPECT_LT(std::filesystem::file_size(dir / "out.pdf"), std::filesystem::file_size(Fitting()) + 8 * 1024);
 }
 
 // Past the smallest size a value is cut, and the problem list names it.
