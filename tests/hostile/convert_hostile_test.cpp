@@ -167,7 +167,11 @@ std::vector<Case> Cases() {
              DataAndForm(s);
              s.Folder("tmp");
          },
-         "export TMPDIR=$PWD/../tmp; pdfform-convert --pdf - data.txt | head -c 5; pdfform-convert --pdf - data.txt | tail -c 6",
+         // The reader that goes early may leave the program a broken pipe
+         // to report (or not, when the copy fit in the pipe): only what
+         // is left behind counts there.
+         "export TMPDIR=$PWD/../tmp; pdfform-convert --pdf - data.txt 2>/dev/null | head -c 5; "
+         "pdfform-convert --pdf - data.txt | tail -c 6",
          0, "", {"+work/f.XFDF"}, "%PDF-%%EOF\n"},
         {"BothOnStandardOutput", DataAndForm, "pdfform-convert -o - --pdf - data.txt", 2,
          prefix + "-o - and --pdf - cannot both write to standard output\nTry 'pdfform-convert --help'.\n", {}},
